@@ -1,0 +1,74 @@
+#include "app/config.h"
+
+#include "app/globals.h"
+#include "deployment.h"
+#include "platform/console.h"
+#include "platform/program_exit.h"
+#include "platform/text_file.h"
+#include "platform/timing.h"
+
+namespace velmora {
+namespace {
+constexpr std::uint8_t kProgressMark = 254;
+}
+
+bool IsAlphanumeric(std::uint8_t code) {
+  return (code >= '0' && code <= '9') || (code >= 'A' && code <= 'Z') || (code >= 'a' && code <= 'z');
+}
+
+Text ScramblePassword(const Text& password) {
+  Text stored = password;
+  for (std::size_t i = 0; i < stored.Length(); ++i) {
+    stored.Set(i, static_cast<std::uint8_t>(stored[i] + deployment::kScrambleOffset));
+  }
+  return stored;
+}
+
+bool DescramblePassword(Text& stored) {
+  for (std::size_t i = 0; i < stored.Length(); ++i) {
+    if (!IsAlphanumeric(stored[i])) return false;
+    stored.Set(i, static_cast<std::uint8_t>(stored[i] - deployment::kScrambleOffset));
+  }
+  return true;
+}
+
+void CheckConfigFile() {
+  ConsoleWriteLine();
+  ConsoleWrite("Velmora II - informacni baze");
+  ConsoleWriteLine();
+  Delay(99);
+  ConsoleWriteChar(kProgressMark);
+  ConsoleWrite(" Kontrola souboru CFG ... ");
+  if (OpenTextFile(CfgFile, kConfigFileName) != 0) {
+    ConsoleWrite("NENALEZEN !!!");
+    ConsoleWriteLine();
+    ExitProgram(1);
+  }
+  ConsoleWrite("OK");
+  ConsoleWriteLine();
+  LogCounter = 0;
+}
+
+void ReadConfig() {
+  Delay(111);
+  ConsoleWriteChar(kProgressMark);
+  ConsoleWrite(" Cteni hesla CFG ... ");
+  EntryPassword = ReadTextLine(CfgFile);
+  if (DescramblePassword(EntryPassword)) {
+    ConsoleWrite("OK");
+  } else {
+    EntryPassword.Clear();
+    ConsoleWrite("CHYBA !!!");
+  }
+  ConsoleWriteLine();
+  Delay(111);
+  ConsoleWriteChar(kProgressMark);
+  ConsoleWrite(" Cteni nastaveni CFG ... ");
+  const Text setting = ReadTextLine(CfgFile);
+  CommandDisplay = setting == Text("TRUE");
+  ConsoleWrite(CommandDisplay ? "ON" : "OFF");
+  ConsoleWriteLine();
+  Delay(333);
+}
+
+}  // namespace velmora

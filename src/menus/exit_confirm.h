@@ -1,0 +1,10 @@
+#pragma once
+
+#include "app/globals.h"
+
+namespace velmora {
+
+// Asks "Opravdu ukoncit?" over the repainted screen until A or N; true for A.
+bool ConfirmExit(MenuState& state);
+
+}  // namespace velmora

@@ -1,0 +1,64 @@
+#include "menus/main_loop.h"
+
+#include "app/globals.h"
+#include "menus/exit_confirm.h"
+#include "menus/info_menu.h"
+#include "menus/main_menu.h"
+#include "platform/graph.h"
+#include "platform/keyboard.h"
+#include "screen/clock.h"
+
+namespace velmora {
+namespace {
+
+constexpr std::uint8_t kEnter = 13;
+constexpr std::uint8_t kF10 = 68;
+constexpr std::uint8_t kRight = 77;
+constexpr std::uint8_t kLeft = 75;
+
+// True when the user has confirmed the end; a refusal repaints the menu and
+// keeps "Ukonceni" selected.
+bool RequestExit(MenuState& state) {
+  if (ConfirmExit(state)) return true;
+  DrawMainMenu(state);
+  state.MainItem = 5;
+  return false;
+}
+
+// One key of the main menu; true when the program is to end.
+bool HandleMenuKey(MenuState& state) {
+  state.Key = ReadKey();
+  SetFillStyle(1, 8);
+  for (int item = 1; item <= 5; ++item) DrawTitleUnderline(item);
+  if (state.Key == 0) {
+    state.Key = ReadKey();
+    if (state.Key == kF10) return RequestExit(state);
+    if (state.Key == kRight) state.MainItem = state.MainItem >= 5 ? 1 : state.MainItem + 1;
+    if (state.Key == kLeft) state.MainItem = state.MainItem <= 1 ? 5 : state.MainItem - 1;
+    return false;
+  }
+  if (state.Key == 'I' || state.Key == 'i') {
+    RunInformationMenu(state);
+  } else if (state.Key == 'U' || state.Key == 'u') {
+    return RequestExit(state);
+  } else if (state.Key == kEnter) {
+    if (state.MainItem == 5) return RequestExit(state);
+    if (state.MainItem == 4) RunInformationMenu(state);
+  }
+  return false;
+}
+
+}  // namespace
+
+void RunMainMenu() {
+  MenuState state;
+  DrawMainMenu(state);
+  while (true) {
+    UpdateClock(557, 15, state.ClockText, state);
+    if (KeyPressed() && HandleMenuKey(state)) return;
+    SetFillStyle(1, 2);
+    if (state.MainItem >= 1 && state.MainItem <= 5) DrawTitleUnderline(state.MainItem);
+  }
+}
+
+}  // namespace velmora

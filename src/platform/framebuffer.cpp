@@ -1,0 +1,230 @@
+#include "platform/framebuffer.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstdlib>
+#include <cstring>
+#include <utility>
+
+#include "platform/fill_patterns.h"
+#include "platform/font.h"
+
+namespace velmora {
+namespace {
+
+constexpr std::uint8_t Low4(int color) {
+  return static_cast<std::uint8_t>(color & 15);
+}
+
+// For every glyph row byte, the 8 pixel lanes it sets, as one 64-bit mask in
+// memory order, so a row of a glyph is drawn with one load, blend and store.
+constexpr std::array<std::uint64_t, 256> MakeRowMasks() {
+  std::array<std::uint64_t, 256> masks{};
+  for (unsigned bits = 0; bits < 256; ++bits) {
+    std::uint64_t mask = 0;
+    for (unsigned pixel = 0; pixel < 8; ++pixel) {
+      if ((bits & (0x80u >> pixel)) == 0) continue;
+      const unsigned lane = std::endian::native == std::endian::little ? pixel : 7 - pixel;
+      mask |= std::uint64_t{0xFF} << (8 * lane);
+    }
+    masks[bits] = mask;
+  }
+  return masks;
+}
+constexpr std::array<std::uint64_t, 256> kRowMasks = MakeRowMasks();
+
+constexpr int kBlockHeaderBytes = 4;
+
+int RowStrideBytes(int width) {
+  return 4 * ((width + 7) / 8);
+}
+
+bool OnScreen(int x, int y) {
+  return x >= 0 && x < kScreenWidth && y >= 0 && y < kScreenHeight;
+}
+
+}  // namespace
+
+Framebuffer::Framebuffer() {
+  Reset();
+}
+
+void Framebuffer::Reset() {
+  state_ = SurfaceState{};
+  pixels_.fill(0);
+  ExpandFillPattern();
+  ++generation_;
+}
+
+void Framebuffer::Put(int x, int y, std::uint8_t color) {
+  if (!OnScreen(x, y)) return;
+  pixels_[y * kScreenWidth + x] = Low4(color);
+  ++generation_;
+}
+
+void Framebuffer::SetBkColor(int color) {
+  state_.background = Low4(color);
+  ++generation_;  // index 0 shows another colour now
+}
+
+void Framebuffer::SetColor(int color) {
+  state_.color = Low4(color);
+}
+
+bool Framebuffer::SetFillStyle(int pattern, int color) {
+  if (pattern < 0 || pattern >= kFillPatternCount) return false;
+  state_.fill_pattern = static_cast<std::uint8_t>(pattern);
+  state_.fill_color = Low4(color);
+  ExpandFillPattern();
+  return true;
+}
+
+bool Framebuffer::SetTextJustify(int horizontal, int vertical) {
+  if (horizontal < 0 || horizontal > 2 || vertical < 0 || vertical > 2) return false;
+  state_.justify_horizontal = static_cast<std::uint8_t>(horizontal);
+  state_.justify_vertical = static_cast<std::uint8_t>(vertical);
+  return true;
+}
+
+void Framebuffer::ExpandFillPattern() {
+  const auto& tile = kFillPatterns[state_.fill_pattern];
+  for (int row = 0; row < 8; ++row) {
+    for (int x = 0; x < kScreenWidth; ++x) {
+      const bool set = (tile[row] & (0x80 >> (x & 7))) != 0;
+      fill_rows_[row][x] = set ? state_.fill_color : 0;
+    }
+  }
+}
+
+void Framebuffer::FillRows(int x1, int y1, int x2, int y2) {
+  if (x1 > x2) std::swap(x1, x2);
+  if (y1 > y2) std::swap(y1, y2);
+  x1 = std::max(x1, 0);
+  y1 = std::max(y1, 0);
+  x2 = std::min(x2, kScreenWidth - 1);
+  y2 = std::min(y2, kScreenHeight - 1);
+  if (x1 > x2 || y1 > y2) return;
+  const auto width = static_cast<std::size_t>(x2 - x1 + 1);
+  for (int y = y1; y <= y2; ++y) {
+    std::memcpy(&pixels_[y * kScreenWidth + x1], &fill_rows_[y & 7][x1], width);
+  }
+  ++generation_;
+}
+
+void Framebuffer::Bar(int x1, int y1, int x2, int y2) {
+  FillRows(x1, y1, x2, y2);
+}
+
+void Framebuffer::Bar3D(int x1, int y1, int x2, int y2) {
+  const int left = std::min(x1, x2);
+  const int right = std::max(x1, x2);
+  const int top = std::min(y1, y2);
+  const int bottom = std::max(y1, y2);
+  // The fill sits one pixel inside the outline; for a bar one or two pixels
+  // thin the inner pair crosses and is swapped, so the fill spills over.
+  FillRows(left + 1, top + 1, right - 1, bottom - 1);
+  for (int x = left; x <= right; ++x) {
+    Put(x, top, state_.color);
+    Put(x, bottom, state_.color);
+  }
+  for (int y = top; y <= bottom; ++y) {
+    Put(left, y, state_.color);
+    Put(right, y, state_.color);
+  }
+}
+
+void Framebuffer::DrawGlyph(int x, int y, std::uint8_t code) {
+  const auto& glyph = kFont8x8[code];
+  if (x + 8 <= kScreenWidth && y >= 0 && y + 8 <= kScreenHeight) {
+    const std::uint64_t color = std::uint64_t{state_.color} * 0x0101010101010101ull;
+    for (int row = 0; row < 8; ++row) {
+      const std::uint64_t mask = kRowMasks[glyph[row]];
+      if (mask == 0) continue;
+      std::uint8_t* target = &pixels_[(y + row) * kScreenWidth + x];
+      std::uint64_t lanes;
+      std::memcpy(&lanes, target, 8);
+      lanes = (lanes & ~mask) | (color & mask);
+      std::memcpy(target, &lanes, 8);
+    }
+    return;
+  }
+  for (int row = 0; row < 8; ++row) {
+    for (int column = 0; column < 8; ++column) {
+      if ((glyph[row] & (0x80 >> column)) == 0) continue;
+      if (OnScreen(x + column, y + row))
+        pixels_[(y + row) * kScreenWidth + x + column] = state_.color;
+    }
+  }
+}
+
+void Framebuffer::OutTextXY(int x, int y, const Text& text) {
+  const int count = static_cast<int>(text.Length());
+  if (count == 0) return;
+  int left = x;
+  if (state_.justify_horizontal == 1) left = x - 4 * count + 1;
+  if (state_.justify_horizontal == 2) left = x - 8 * count;
+  int top = y;
+  if (state_.justify_vertical == 0) top = y - 8;
+  if (state_.justify_vertical == 1) top = y - 4;
+  if (left < 0) return;
+  for (int i = 0; i < count && left + 8 * i < kScreenWidth; ++i) {
+    DrawGlyph(left + 8 * i, top, text[static_cast<std::size_t>(i)]);
+  }
+  ++generation_;
+}
+
+std::size_t Framebuffer::ImageSize(int x1, int y1, int x2, int y2) {
+  const auto width = static_cast<std::size_t>(std::abs(x2 - x1) + 1);
+  const auto height = static_cast<std::size_t>(std::abs(y2 - y1) + 1);
+  const std::size_t size = 4 * ((width + 7) / 8) * height + 6;
+  return size > 65535 ? 0 : size;
+}
+
+// Block layout: width - 1 and height - 1 as little-endian 16-bit numbers, then
+// the rows, each 4 * ceil(width / 8) bytes of two pixels a byte, high nibble
+// first. That is two bytes less than ImageSize reserves.
+void Framebuffer::GetImage(int x1, int y1, int x2, int y2, std::span<std::uint8_t> block) const {
+  if (x1 > x2) std::swap(x1, x2);
+  if (y1 > y2) std::swap(y1, y2);
+  const int width = x2 - x1 + 1;
+  const int height = y2 - y1 + 1;
+  const std::size_t needed = ImageSize(x1, y1, x2, y2);
+  if (needed == 0 || block.size() < needed) return;
+  block[0] = static_cast<std::uint8_t>((width - 1) & 0xFF);
+  block[1] = static_cast<std::uint8_t>((width - 1) >> 8);
+  block[2] = static_cast<std::uint8_t>((height - 1) & 0xFF);
+  block[3] = static_cast<std::uint8_t>((height - 1) >> 8);
+  const int stride = RowStrideBytes(width);
+  std::fill(block.begin() + kBlockHeaderBytes, block.begin() + kBlockHeaderBytes + stride * height,
+            0);
+  for (int row = 0; row < height; ++row) {
+    std::uint8_t* out = &block[kBlockHeaderBytes + row * stride];
+    for (int column = 0; column < width; ++column) {
+      const int x = x1 + column;
+      const int y = y1 + row;
+      const std::uint8_t color = OnScreen(x, y) ? pixels_[y * kScreenWidth + x] : 0;
+      out[column / 2] |= (column % 2 == 0) ? static_cast<std::uint8_t>(color << 4) : color;
+    }
+  }
+}
+
+void Framebuffer::PutImage(int x, int y, std::span<const std::uint8_t> block) {
+  if (block.size() < kBlockHeaderBytes) return;
+  const int width = (block[0] | (block[1] << 8)) + 1;
+  const int height = (block[2] | (block[3] << 8)) + 1;
+  const int stride = RowStrideBytes(width);
+  if (block.size() < static_cast<std::size_t>(kBlockHeaderBytes + stride * height)) return;
+  if (!OnScreen(x, y) || x + width > kScreenWidth) return;
+  const int rows = std::min(height, kScreenHeight - y);
+  for (int row = 0; row < rows; ++row) {
+    const std::uint8_t* in = &block[kBlockHeaderBytes + row * stride];
+    std::uint8_t* target = &pixels_[(y + row) * kScreenWidth + x];
+    for (int column = 0; column < width; ++column) {
+      const std::uint8_t packed = in[column / 2];
+      target[column] = (column % 2 == 0) ? packed >> 4 : packed & 15;
+    }
+  }
+  ++generation_;
+}
+
+}  // namespace velmora

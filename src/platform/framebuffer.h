@@ -1,0 +1,72 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+#include "platform/text.h"
+
+namespace velmora {
+
+inline constexpr int kScreenWidth = 640;
+inline constexpr int kScreenHeight = 480;
+
+// The drawing state that every operation reads: one place, as the kernel kept it.
+struct SurfaceState {
+  std::uint8_t color = 15;
+  std::uint8_t background = 0;
+  std::uint8_t fill_pattern = 1;
+  std::uint8_t fill_color = 15;
+  std::uint8_t justify_horizontal = 0;  // 0 left, 1 centre, 2 right
+  std::uint8_t justify_vertical = 2;    // 0 bottom, 1 centre, 2 top
+};
+
+// The 640 x 480 16-colour surface: palette indices, one byte a pixel, and the
+// drawing operations with the kernel's edge rules. Pattern rows are expanded
+// when the fill style is set, so fills are row copies.
+class Framebuffer {
+ public:
+  Framebuffer();
+
+  // Back to the state on opening; the pixels are cleared to 0.
+  void Reset();
+
+  const SurfaceState& State() const { return state_; }
+  std::span<const std::uint8_t> Pixels() const { return pixels_; }
+  std::uint8_t At(int x, int y) const { return pixels_[y * kScreenWidth + x]; }
+  void Put(int x, int y, std::uint8_t color);
+
+  // Bumped by every operation that may change a pixel.
+  std::uint64_t Generation() const { return generation_; }
+
+  void SetBkColor(int color);
+  void SetColor(int color);
+  // False (and nothing changes) for a pattern outside 0..12.
+  bool SetFillStyle(int pattern, int color);
+  // False (and nothing changes) for a value outside 0..2.
+  bool SetTextJustify(int horizontal, int vertical);
+
+  void Bar(int x1, int y1, int x2, int y2);
+  void Bar3D(int x1, int y1, int x2, int y2);
+  void OutTextXY(int x, int y, const Text& text);
+
+  static std::size_t ImageSize(int x1, int y1, int x2, int y2);
+  // `block` must hold ImageSize bytes; pixels off the screen read as 0.
+  void GetImage(int x1, int y1, int x2, int y2, std::span<std::uint8_t> block) const;
+  void PutImage(int x, int y, std::span<const std::uint8_t> block);
+
+ private:
+  void ExpandFillPattern();
+  // Fills the rectangle, corners ordered, clipped to the screen.
+  void FillRows(int x1, int y1, int x2, int y2);
+  void DrawGlyph(int x, int y, std::uint8_t code);
+
+  SurfaceState state_;
+  std::array<std::uint8_t, kScreenWidth * kScreenHeight> pixels_{};
+  // The fill pattern expanded to full screen rows, one per pattern row.
+  std::array<std::array<std::uint8_t, kScreenWidth>, 8> fill_rows_{};
+  std::uint64_t generation_ = 0;
+};
+
+}  // namespace velmora

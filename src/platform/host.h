@@ -1,0 +1,84 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+namespace velmora {
+
+class Framebuffer;
+
+// One key as the keyboard BIOS reports it: a character code with the scan
+// code of its key, or character 0 for a key without one (the program then
+// reads 0 and the scan code as two bytes).
+struct KeyStroke {
+  std::uint8_t character = 0;
+  std::uint8_t scan = 0;
+  friend bool operator==(const KeyStroke&, const KeyStroke&) = default;
+};
+
+// What the outside world can tell the program between two waits.
+struct InputEvent {
+  enum class Kind : std::uint8_t { kKey, kBreak };
+  Kind kind = Kind::kKey;
+  KeyStroke key;
+};
+
+// Local calendar time as the DOS clock services report it.
+struct LocalTime {
+  int year = 1980;
+  int month = 1;
+  int day = 1;
+  int day_of_week = 2;  // 0 Sunday .. 6 Saturday
+  int hour = 0;
+  int minute = 0;
+  int second = 0;
+  int hundredths = 0;
+};
+
+// The one door from the platform layer to the machine. The graphics surface
+// and the DOS services call it; the program never does. Two hosts exist: the
+// SDL window for users and the scripted host for tests and tools.
+class Host {
+ public:
+  virtual ~Host() = default;
+
+  // Called by InitGraph. Returns false when no display can be shown to a
+  // person; the surface then reports a negative GraphResult.
+  virtual bool OpenDisplay() = 0;
+
+  // Called by CloseGraph and at process end; harmless when nothing is open.
+  virtual void CloseDisplay() = 0;
+
+  // Called at the program's waiting points only when the frame changed since
+  // the last call; `frame` holds palette indices and the colour of index 0.
+  virtual void Present(const Framebuffer& frame) = 0;
+
+  // Why the program waits: for a key (a polling loop or a key read), or for the
+  // end of a pause. Only the scripted host cares: a script that has run out
+  // while the program waits for a key is an error there.
+  enum class WaitFor : std::uint8_t { kKey, kPauseEnd };
+
+  // Waits at most `wait_ms` (0 = just look) for input and appends what arrived
+  // to `events`, in order. Without a display it only sleeps, but still reports
+  // a break (signal). Returns early once something arrived.
+  virtual void WaitEvents(int wait_ms, WaitFor reason, std::vector<InputEvent>& events) = 0;
+
+  // A monotonic millisecond clock for pauses.
+  virtual std::int64_t SteadyMs() = 0;
+
+  // The wall clock in local time.
+  virtual LocalTime Now() = 0;
+
+  // Console output, already UTF-8; shown at once (no buffering left behind).
+  virtual void ConsoleWrite(std::string_view utf8) = 0;
+
+  // Called by CloseGraph: the text screen comes back cleared where there is one.
+  virtual void ConsoleClear() = 0;
+};
+
+// The host the platform layer talks to; set once by main, tools or tests.
+void AttachHost(Host* host);
+Host& ActiveHost();
+
+}  // namespace velmora

@@ -1,0 +1,81 @@
+#include "platform/keyboard.h"
+
+#include <deque>
+#include <vector>
+
+#include "platform/graph.h"
+#include "platform/host.h"
+#include "platform/program_exit.h"
+
+namespace velmora {
+namespace {
+
+// Long enough to idle at almost no CPU, short enough for the clock to turn
+// over within a few milliseconds of the second.
+constexpr int kIdleWaitMs = 10;
+
+struct KeyboardState {
+  std::deque<std::uint8_t> queue;
+  bool break_pending = false;
+};
+
+KeyboardState& Keyboard() {
+  static KeyboardState state;
+  return state;
+}
+
+void WaitForInput(int wait_ms, Host::WaitFor reason) {
+  std::vector<InputEvent> events;
+  ActiveHost().WaitEvents(wait_ms, reason, events);
+  KeyboardState& keyboard = Keyboard();
+  for (const InputEvent& event : events) {
+    if (event.kind == InputEvent::Kind::kBreak) {
+      keyboard.break_pending = true;
+      continue;
+    }
+    keyboard.queue.push_back(event.key.character);
+    if (event.key.character == 0) keyboard.queue.push_back(event.key.scan);
+  }
+}
+
+}  // namespace
+
+void PollInput(int wait_ms) {
+  WaitForInput(wait_ms, Host::WaitFor::kPauseEnd);
+}
+
+void CheckBreak() {
+  KeyboardState& keyboard = Keyboard();
+  if (!keyboard.break_pending) return;
+  keyboard.break_pending = false;
+  keyboard.queue.clear();
+  ActiveHost().ConsoleWrite("^C\n");
+  ExitProgram(255);
+}
+
+bool KeyPressed() {
+  PresentIfChanged();
+  if (Keyboard().queue.empty()) WaitForInput(kIdleWaitMs, Host::WaitFor::kKey);
+  CheckBreak();
+  return !Keyboard().queue.empty();
+}
+
+std::uint8_t ReadKey() {
+  PresentIfChanged();
+  CheckBreak();
+  KeyboardState& keyboard = Keyboard();
+  while (keyboard.queue.empty()) {
+    WaitForInput(kIdleWaitMs, Host::WaitFor::kKey);
+    CheckBreak();
+  }
+  const std::uint8_t key = keyboard.queue.front();
+  keyboard.queue.pop_front();
+  return key;
+}
+
+void ResetKeyboard() {
+  Keyboard().queue.clear();
+  Keyboard().break_pending = false;
+}
+
+}  // namespace velmora

@@ -1,0 +1,20 @@
+#include "platform/program_exit.h"
+
+#include <cstdio>
+
+#include "platform/console.h"
+#include "platform/host.h"
+
+namespace velmora {
+
+void ExitProgram(int code) { throw ProgramExit{code}; }
+
+void RunTimeFailure(int code, FailureSite site) {
+  char line[64];
+  std::snprintf(line, sizeof line, "Runtime error %03d at %04X:0000.\n", code & 0xFFFF,
+                static_cast<unsigned>(site));
+  ActiveHost().ConsoleWrite(line);
+  ExitProgram(code);
+}
+
+}  // namespace velmora

@@ -1,0 +1,150 @@
+#include "platform/scripted_host.h"
+
+#include <algorithm>
+#include <charconv>
+
+#include "platform/bios_keys.h"
+
+namespace velmora {
+namespace {
+
+// Days since 1970-01-01 of a proleptic Gregorian date, and back.
+std::int64_t DaysFromCivil(int year, int month, int day) {
+  year -= month <= 2;
+  const std::int64_t era = (year >= 0 ? year : year - 399) / 400;
+  const int year_of_era = static_cast<int>(year - era * 400);
+  const int day_of_year = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
+  const int day_of_era = year_of_era * 365 + year_of_era / 4 - year_of_era / 100 + day_of_year;
+  return era * 146097 + day_of_era - 719468;
+}
+
+void CivilFromDays(std::int64_t days, int& year, int& month, int& day) {
+  days += 719468;
+  const std::int64_t era = (days >= 0 ? days : days - 146096) / 146097;
+  const int day_of_era = static_cast<int>(days - era * 146097);
+  const int year_of_era =
+      (day_of_era - day_of_era / 1460 + day_of_era / 36524 - day_of_era / 146096) / 365;
+  const int day_of_year = day_of_era - (365 * year_of_era + year_of_era / 4 - year_of_era / 100);
+  const int shifted_month = (5 * day_of_year + 2) / 153;
+  day = day_of_year - (153 * shifted_month + 2) / 5 + 1;
+  month = shifted_month < 10 ? shifted_month + 3 : shifted_month - 9;
+  year = static_cast<int>(year_of_era + era * 400) + (month <= 2);
+}
+
+int ParseMs(std::string_view digits, std::string_view word) {
+  int value = 0;
+  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+  if (error != std::errc() || end != digits.data() + digits.size() || value < 0) {
+    throw std::invalid_argument("bad wait in script: \"" + std::string(word) + "\"");
+  }
+  return value;
+}
+
+void ParseWord(std::string_view word, std::vector<ScriptStep>& steps) {
+  if (word.starts_with("wait:")) {
+    steps.push_back({ScriptStep::Kind::kWait, {}, ParseMs(word.substr(5), word), {}});
+  } else if (word.starts_with("shot:") && word.size() > 5) {
+    steps.push_back({ScriptStep::Kind::kShot, {}, 0, std::string(word.substr(5))});
+  } else if (word.starts_with("type:") && word.size() > 5) {
+    for (const char c : word.substr(5)) {
+      const auto key = KeyByName(std::string_view(&c, 1));
+      if (!key) throw std::invalid_argument("cannot type \"" + std::string(1, c) + "\" in script");
+      steps.push_back({ScriptStep::Kind::kKey, *key, 0, {}});
+    }
+  } else if (word == "Break") {
+    steps.push_back({ScriptStep::Kind::kBreak, {}, 0, {}});
+  } else if (const auto key = KeyByName(word)) {
+    steps.push_back({ScriptStep::Kind::kKey, *key, 0, {}});
+  } else {
+    throw std::invalid_argument("unknown key in script: \"" + std::string(word) + "\"");
+  }
+}
+
+}  // namespace
+
+std::vector<ScriptStep> ParseScript(std::string_view script) {
+  std::vector<ScriptStep> steps;
+  std::size_t pos = 0;
+  while (pos < script.size()) {
+    const char c = script[pos];
+    if (c == '#') {
+      pos = std::min(script.find('\n', pos), script.size());
+    } else if (c == ' ' || c == '\t' || c == '\n' || c == '\r') {
+      ++pos;
+    } else {
+      const std::size_t end = std::min(script.find_first_of(" \t\r\n", pos), script.size());
+      ParseWord(script.substr(pos, end - pos), steps);
+      pos = end;
+    }
+  }
+  return steps;
+}
+
+ScriptedHost::ScriptedHost(LocalTime start, std::vector<ScriptStep> steps)
+    : start_(start), steps_(std::move(steps)) {}
+
+void ScriptedHost::Add(const std::vector<ScriptStep>& steps) {
+  steps_.insert(steps_.end(), steps.begin(), steps.end());
+}
+
+bool ScriptedHost::OpenDisplay() {
+  display_open_ = display_available_;
+  return display_open_;
+}
+
+void ScriptedHost::CloseDisplay() {
+  display_open_ = false;
+}
+
+void ScriptedHost::Present(const Framebuffer& frame) {
+  last_frame_ = frame;
+  ++present_count_;
+}
+
+void ScriptedHost::WaitEvents(int wait_ms, WaitFor reason, std::vector<InputEvent>& events) {
+  while (cursor_ < steps_.size()) {
+    const ScriptStep& step = steps_[cursor_];
+    if (step.kind == ScriptStep::Kind::kWait) {
+      due_ms_ = std::max(due_ms_, now_ms_) + step.wait_ms;
+      ++cursor_;
+      continue;
+    }
+    if (now_ms_ < due_ms_) break;
+    if (step.kind == ScriptStep::Kind::kShot) {
+      // Only once the program has handled everything before the shot.
+      if (reason != WaitFor::kKey || !events.empty()) break;
+      shots_.push_back({step.name, last_frame_});
+    } else if (step.kind == ScriptStep::Kind::kBreak) {
+      events.push_back({InputEvent::Kind::kBreak, {}});
+    } else {
+      events.push_back({InputEvent::Kind::kKey, step.key});
+    }
+    ++cursor_;
+  }
+  if (!events.empty()) return;
+  if (cursor_ == steps_.size() && reason == WaitFor::kKey && now_ms_ >= due_ms_) {
+    throw ScriptExhausted();
+  }
+  std::int64_t step_ms = std::max(wait_ms, 0);
+  if (due_ms_ > now_ms_) step_ms = std::min<std::int64_t>(step_ms, due_ms_ - now_ms_);
+  now_ms_ += step_ms;
+}
+
+LocalTime ScriptedHost::Now() {
+  const std::int64_t start_ms =
+      ((start_.hour * 60 + start_.minute) * 60 + start_.second) * 1000 + start_.hundredths * 10;
+  const std::int64_t total_ms = start_ms + now_ms_;
+  const std::int64_t days =
+      DaysFromCivil(start_.year, start_.month, start_.day) + total_ms / 86400000;
+  const std::int64_t day_ms = total_ms % 86400000;
+  LocalTime now;
+  CivilFromDays(days, now.year, now.month, now.day);
+  now.day_of_week = static_cast<int>((days % 7 + 11) % 7);  // 1970-01-01 was a Thursday
+  now.hour = static_cast<int>(day_ms / 3600000);
+  now.minute = static_cast<int>(day_ms / 60000 % 60);
+  now.second = static_cast<int>(day_ms / 1000 % 60);
+  now.hundredths = static_cast<int>(day_ms / 10 % 100);
+  return now;
+}
+
+}  // namespace velmora

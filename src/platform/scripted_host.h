@@ -1,0 +1,88 @@
+#pragma once
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/framebuffer.h"
+#include "platform/host.h"
+
+namespace velmora {
+
+// The host without a display, for tests and tools.
+// - Keys: taken from a script, in order, as soon as they are due.
+// - Presentation: every presented frame is kept; named shots are copies of the
+//   frame at the moment the program next waits for a key with nothing queued.
+// - Break: the script step "Break" reports one.
+// - Time: a virtual clock from a given local time that advances only while the
+//   program waits, so runs repeat exactly.
+// - Console: kept as a UTF-8 transcript.
+
+struct ScriptStep {
+  enum class Kind : std::uint8_t { kKey, kBreak, kWait, kShot };
+  Kind kind = Kind::kKey;
+  KeyStroke key;
+  int wait_ms = 0;
+  std::string name;  // of a shot
+};
+
+// Script words, separated by blanks or line ends: a key name of KeyByName,
+// "type:TEXT" (its characters one by one), "wait:MS", "shot:NAME", "Break";
+// "#" starts a comment up to the line end. Throws std::invalid_argument with
+// a message naming the bad word.
+std::vector<ScriptStep> ParseScript(std::string_view script);
+
+// Thrown when the program waits for a key after the script's last step.
+class ScriptExhausted : public std::runtime_error {
+ public:
+  ScriptExhausted() : std::runtime_error("the key script ended while the program waits for a key") {}
+};
+
+struct CapturedFrame {
+  std::string name;
+  Framebuffer frame;
+};
+
+class ScriptedHost : public Host {
+ public:
+  explicit ScriptedHost(LocalTime start = {}, std::vector<ScriptStep> steps = {});
+
+  // Appends steps to the script (tests build sessions step by step).
+  void Add(const std::vector<ScriptStep>& steps);
+  void SetDisplayAvailable(bool available) { display_available_ = available; }
+
+  bool OpenDisplay() override;
+  void CloseDisplay() override;
+  void Present(const Framebuffer& frame) override;
+  void WaitEvents(int wait_ms, WaitFor reason, std::vector<InputEvent>& events) override;
+  std::int64_t SteadyMs() override { return now_ms_; }
+  LocalTime Now() override;
+  void ConsoleWrite(std::string_view utf8) override { transcript_ += utf8; }
+  void ConsoleClear() override { ++console_clears_; }
+
+  bool DisplayOpen() const { return display_open_; }
+  int PresentCount() const { return present_count_; }
+  const Framebuffer& LastFrame() const { return last_frame_; }
+  const std::vector<CapturedFrame>& Shots() const { return shots_; }
+  const std::string& Transcript() const { return transcript_; }
+  int ConsoleClears() const { return console_clears_; }
+  bool ScriptDone() const { return cursor_ == steps_.size(); }
+
+ private:
+  LocalTime start_;
+  std::vector<ScriptStep> steps_;
+  std::size_t cursor_ = 0;
+  std::int64_t now_ms_ = 0;
+  std::int64_t due_ms_ = 0;
+  bool display_available_ = true;
+  bool display_open_ = false;
+  int present_count_ = 0;
+  int console_clears_ = 0;
+  Framebuffer last_frame_;
+  std::vector<CapturedFrame> shots_;
+  std::string transcript_;
+};
+
+}  // namespace velmora

@@ -1,0 +1,47 @@
+#include "screen/clock.h"
+
+#include "platform/conversions.h"
+#include "platform/graph.h"
+#include "platform/timing.h"
+#include "screen/primitives.h"
+
+namespace velmora {
+namespace {
+
+constexpr std::uint8_t kFullBlock = 219;
+constexpr std::uint8_t kLightShade = 176;
+constexpr std::uint8_t kMediumShade = 177;
+constexpr std::uint8_t kDarkShade = 178;
+constexpr int kGlyphOffset = 20;  // the glyph stands left of the time text
+
+// The shade over the white block: light at dawn and dusk, darker into the night.
+int ShadeOfHour(int hour) {
+  if ((hour >= 6 && hour <= 7) || (hour >= 17 && hour <= 19)) return kLightShade;
+  if ((hour >= 3 && hour <= 5) || (hour >= 20 && hour <= 22)) return kMediumShade;
+  if ((hour >= 0 && hour <= 2) || (hour >= 23 && hour <= 24)) return kDarkShade;
+  return 0;
+}
+
+}  // namespace
+
+void UpdateClock(int x, int y, Text& text, MenuState& state) {
+  const DosTime now = GetTime();
+  if (TwoDigitText(now.second) == state.ClockText) return;
+  SetTextJustify(0, 2);
+  DrawFrameBox(550, 11, 628, 25, 1, 7);
+  SetColor(1);
+  text = TwoDigitText(now.hour) + ":" + TwoDigitText(now.minute) + ":" + TwoDigitText(now.second);
+  OutTextXY(x, y, text);
+  state.ClockText = TwoDigitText(now.second);
+  SetColor(15);
+  OutTextXY(x - kGlyphOffset, y, Text::Char(kFullBlock));
+  const IntParse hour = TextToInt(TwoDigitText(now.hour));
+  state.Hour = hour.value;
+  state.HourParseCode = hour.code;
+  SetColor(0);
+  if (const int shade = ShadeOfHour(state.Hour); shade != 0) {
+    OutTextXY(x - kGlyphOffset, y, Text::Char(static_cast<std::uint8_t>(shade)));
+  }
+}
+
+}  // namespace velmora
