@@ -89,10 +89,9 @@ bool Framebuffer::SetTextJustify(int horizontal, int vertical) {
 void Framebuffer::ExpandFillPattern() {
   const auto& tile = kFillPatterns[state_.fill_pattern];
   for (int row = 0; row < 8; ++row) {
-    for (int x = 0; x < kScreenWidth; ++x) {
-      const bool set = (tile[row] & (0x80 >> (x & 7))) != 0;
-      fill_rows_[row][x] = set ? state_.fill_color : 0;
-    }
+    std::uint8_t* target = &fill_rows_[row * kScreenWidth];
+    for (int x = 0; x < 8; ++x) target[x] = (tile[row] & (0x80 >> x)) != 0 ? state_.fill_color : 0;
+    for (int x = 8; x < kScreenWidth; x += 8) std::memcpy(target + x, target, 8);
   }
 }
 
@@ -104,15 +103,48 @@ void Framebuffer::FillRows(int x1, int y1, int x2, int y2) {
   x2 = std::min(x2, kScreenWidth - 1);
   y2 = std::min(y2, kScreenHeight - 1);
   if (x1 > x2 || y1 > y2) return;
-  const auto width = static_cast<std::size_t>(x2 - x1 + 1);
-  for (int y = y1; y <= y2; ++y) {
-    std::memcpy(&pixels_[y * kScreenWidth + x1], &fill_rows_[y & 7][x1], width);
+  if (x1 == 0 && x2 == kScreenWidth - 1) {
+    // Whole rows lie end to end: copy up to eight of them at once.
+    for (int y = y1; y <= y2;) {
+      const int rows = std::min(8 - (y & 7), y2 - y + 1);
+      std::memcpy(&pixels_[y * kScreenWidth], &fill_rows_[(y & 7) * kScreenWidth],
+                  static_cast<std::size_t>(rows * kScreenWidth));
+      y += rows;
+    }
+  } else {
+    // Row pieces: the tile row repeats every 8 pixels, so one 16-byte window
+    // in the phase of x1 serves the whole piece; fixed-size copies compile to
+    // plain stores where a library call per row would cost more.
+    const int width = x2 - x1 + 1;
+    for (int y = y1; y <= y2; ++y) {
+      const std::uint8_t* window = &fill_rows_[(y & 7) * kScreenWidth + (x1 & 7)];
+      std::uint8_t* target = &pixels_[y * kScreenWidth + x1];
+      int done = 0;
+      for (; done + 16 <= width; done += 16) std::memcpy(target + done, window, 16);
+      for (; done < width; ++done) target[done] = window[done & 7];
+    }
   }
   ++generation_;
 }
 
 void Framebuffer::Bar(int x1, int y1, int x2, int y2) {
   FillRows(x1, y1, x2, y2);
+}
+
+void Framebuffer::HorizontalLine(int x1, int x2, int y) {
+  if (y < 0 || y >= kScreenHeight) return;
+  x1 = std::max(x1, 0);
+  x2 = std::min(x2, kScreenWidth - 1);
+  if (x1 <= x2)
+    std::memset(&pixels_[y * kScreenWidth + x1], state_.color,
+                static_cast<std::size_t>(x2 - x1 + 1));
+}
+
+void Framebuffer::VerticalLine(int x, int y1, int y2) {
+  if (x < 0 || x >= kScreenWidth) return;
+  y1 = std::max(y1, 0);
+  y2 = std::min(y2, kScreenHeight - 1);
+  for (int y = y1; y <= y2; ++y) pixels_[y * kScreenWidth + x] = state_.color;
 }
 
 void Framebuffer::Bar3D(int x1, int y1, int x2, int y2) {
@@ -123,14 +155,11 @@ void Framebuffer::Bar3D(int x1, int y1, int x2, int y2) {
   // The fill sits one pixel inside the outline; for a bar one or two pixels
   // thin the inner pair crosses and is swapped, so the fill spills over.
   FillRows(left + 1, top + 1, right - 1, bottom - 1);
-  for (int x = left; x <= right; ++x) {
-    Put(x, top, state_.color);
-    Put(x, bottom, state_.color);
-  }
-  for (int y = top; y <= bottom; ++y) {
-    Put(left, y, state_.color);
-    Put(right, y, state_.color);
-  }
+  HorizontalLine(left, right, top);
+  HorizontalLine(left, right, bottom);
+  VerticalLine(left, top, bottom);
+  VerticalLine(right, top, bottom);
+  ++generation_;
 }
 
 void Framebuffer::DrawGlyph(int x, int y, std::uint8_t code) {

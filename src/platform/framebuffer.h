@@ -61,11 +61,14 @@ class Framebuffer {
   // Fills the rectangle, corners ordered, clipped to the screen.
   void FillRows(int x1, int y1, int x2, int y2);
   void DrawGlyph(int x, int y, std::uint8_t code);
+  void HorizontalLine(int x1, int x2, int y);
+  void VerticalLine(int x, int y1, int y2);
 
   SurfaceState state_;
   std::array<std::uint8_t, kScreenWidth * kScreenHeight> pixels_{};
-  // The fill pattern expanded to full screen rows, one per pattern row.
-  std::array<std::array<std::uint8_t, kScreenWidth>, 8> fill_rows_{};
+  // The fill pattern expanded to eight full screen rows, one per tile row, so
+  // a fill is a copy of row pieces (of whole blocks when it spans the width).
+  std::array<std::uint8_t, 8 * kScreenWidth> fill_rows_{};
   std::uint64_t generation_ = 0;
 };
 

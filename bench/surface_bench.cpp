@@ -1,0 +1,141 @@
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/framebuffer.h"
+#include "platform/graph.h"
+#include "platform/text.h"
+#include "screen/primitives.h"
+
+namespace velmora {
+namespace {
+
+constexpr std::size_t kFrameBytes = std::size_t{kScreenWidth} * kScreenHeight;
+constexpr int kTextChars = 80;
+
+// Every figure is read against this: the least any full-screen write can cost.
+void BM_MemsetFloor(benchmark::State& state) {
+  std::vector<std::uint8_t> buffer(kFrameBytes);
+  int value = 0;
+  for (auto _ : state) {
+    std::memset(buffer.data(), value++ & 15, buffer.size());
+    benchmark::DoNotOptimize(buffer.data());
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kFrameBytes));
+}
+BENCHMARK(BM_MemsetFloor);
+
+void BM_BarPattern11FullScreen(benchmark::State& state) {
+  const auto frame = std::make_unique<Framebuffer>();
+  frame->SetFillStyle(11, 1);
+  for (auto _ : state) {
+    frame->Bar(0, 0, kScreenWidth - 1, kScreenHeight - 1);
+    benchmark::DoNotOptimize(frame->Pixels().data());
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kFrameBytes));
+}
+BENCHMARK(BM_BarPattern11FullScreen);
+
+void BM_OutTextXY(benchmark::State& state) {
+  const auto frame = std::make_unique<Framebuffer>();
+  std::string chars;
+  for (int i = 0; i < kTextChars; ++i) chars += static_cast<char>(' ' + (i * 7) % 95);
+  const Text text(chars);
+  for (auto _ : state) {
+    frame->OutTextXY(0, 236, text);
+    benchmark::DoNotOptimize(frame->Pixels().data());
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * text.Length()));
+}
+BENCHMARK(BM_OutTextXY);
+
+// The program's largest box: the work panel under the menu bar.
+void BM_DrawFrameBoxWorkPanel(benchmark::State& state) {
+  for (auto _ : state) {
+    DrawFrameBox(5, 5, 634, 400, 11, 1);
+    benchmark::DoNotOptimize(Screen().Pixels().data());
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_DrawFrameBoxWorkPanel);
+
+// Prints the usual table and keeps the best time of each benchmark (over
+// repetitions too) for the summary against the floor.
+class SummaryReporter : public benchmark::ConsoleReporter {
+ public:
+  // Colour only on a terminal, so redirected output stays plain text.
+  SummaryReporter() : ConsoleReporter(::isatty(::fileno(stdout)) ? OO_ColorTabular : OO_Tabular) {}
+
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& run : runs) {
+      // With --benchmark_report_aggregates_only the median is all there is;
+      // otherwise the fastest repetition is never slower than it.
+      const bool usable = run.run_type == Run::RT_Iteration || run.aggregate_name == "median";
+      if (run.error_occurred || !usable) continue;
+      const double ns =
+          run.GetAdjustedCPUTime() * 1e9 / benchmark::GetTimeUnitMultiplier(run.time_unit);
+      auto [entry, inserted] = best_ns_.try_emplace(run.run_name.function_name, ns);
+      if (!inserted) entry->second = std::min(entry->second, ns);
+    }
+  }
+
+  // Negative when the benchmark did not run (filtered out or failed).
+  double BestNs(const std::string& name) const {
+    const auto entry = best_ns_.find(name);
+    return entry == best_ns_.end() ? -1 : entry->second;
+  }
+
+ private:
+  std::map<std::string, double> best_ns_;
+};
+
+void PrintSummary(const SummaryReporter& reporter) {
+  const double floor_ns = reporter.BestNs("BM_MemsetFloor");
+  std::printf("\n");
+  if (floor_ns > 0) {
+    std::printf("memset floor (%zu bytes): %.1f us\n", kFrameBytes, floor_ns / 1000);
+  }
+  const auto ratio_line = [&](const char* label, const char* name, double goal) {
+    const double ns = reporter.BestNs(name);
+    if (ns < 0 || floor_ns <= 0) return;
+    const double ratio = ns / floor_ns;
+    std::printf("%s: %.1fx memset (goal <= %gx)%s\n", label, ratio, goal,
+                ratio <= goal ? "" : "  MISSED");
+  };
+  ratio_line("Bar pattern 11 full screen", "BM_BarPattern11FullScreen", 2);
+  const double text_ns = reporter.BestNs("BM_OutTextXY");
+  if (text_ns >= 0) {
+    constexpr double kGoalNsPerChar = 20;
+    const double per_char = text_ns / kTextChars;
+    std::printf("OutTextXY: %.1f ns/char (goal <= %g)%s\n", per_char, kGoalNsPerChar,
+                per_char <= kGoalNsPerChar ? "" : "  MISSED");
+  }
+  ratio_line("DrawFrameBox work panel", "BM_DrawFrameBoxWorkPanel", 3);
+}
+
+}  // namespace
+}  // namespace velmora
+
+int main(int argc, char** argv) {
+#ifndef NDEBUG
+  std::fprintf(stderr, "velmora_bench: built without NDEBUG; use a Release build for figures\n");
+#endif
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  velmora::SummaryReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  velmora::PrintSummary(reporter);
+  return 0;
+}

@@ -1,0 +1,244 @@
+#include "platform/dir_search.h"
+
+#include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace velmora {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct ShortNameCase {
+  const char* label;
+  std::vector<std::string> host_names;
+  std::vector<std::string> short_names;
+};
+
+TEST(ShortNamesTest, MapsHostNamesToDosNames) {
+  const std::vector<ShortNameCase> cases = {
+      {"valid apart from case", {"notes.txt", "Readme", "A"}, {"NOTES.TXT", "README", "A"}},
+      {"allowed punctuation", {"a-b_c!~1.$$$", "{x}@'`.^#%"}, {"A-B_C!~1.$$$", "{X}@'`.^#%"}},
+      {"long base", {"verylongname.text"}, {"VERYLO~1.TEX"}},
+      {"blanks removed", {"a long name.txt", "my file"}, {"ALONGN~1.TXT", "MYFILE~1"}},
+      {"blank in the extension", {"x.tx t"}, {"X~1.TXT"}},
+      {"several dots: last extension", {"archive.tar.gz", "a.b.c"}, {"ARCHIV~1.GZ", "AB~1.C"}},
+      {"trailing dot", {"name."}, {"NAME~1"}},
+      {"too long in both parts", {"12345678.1234"}, {"123456~1.123"}},
+      {"leading dot is not an extension",
+       {".profile", ".hidden.txt"},
+       {"PROFIL~1", "HIDDEN~1.TXT"}},
+      {"nothing left of the base", {" .txt"}, {"_~1.TXT"}},
+      {"forbidden characters", {"a+b.txt", "x=y"}, {"A_B~1.TXT", "X_Y~1"}},
+      {"one _ per UTF-8 character",
+       {"\xC4\x8D"
+        "aj.txt",
+        "\xE2\x82\xAC"},
+       {"_AJ~1.TXT", "_~1"}},
+      {"stray high bytes", {"\xFF\xFE.txt"}, {"__~1.TXT"}},
+      {"case twins: byte order keeps the name",
+       {"notes.txt", "NOTES.TXT", "Notes.txt"},
+       {"NOTES~2.TXT", "NOTES.TXT", "NOTES~1.TXT"}},
+      {"existing ~N name is kept, the generated one moves on",
+       {"longname1.txt", "LONGNA~1.TXT"},
+       {"LONGNA~2.TXT", "LONGNA~1.TXT"}},
+      {"generated names collide with each other",
+       {"longname1.txt", "longname2.txt", "longname3.doc"},
+       {"LONGNA~1.TXT", "LONGNA~2.TXT", "LONGNA~1.DOC"}},
+  };
+  for (const ShortNameCase& name_case : cases) {
+    SCOPED_TRACE(name_case.label);
+    EXPECT_EQ(ShortNames(name_case.host_names), name_case.short_names);
+  }
+}
+
+TEST(ShortNamesTest, NumbersFollowByteOrderWhateverTheInputOrder) {
+  const std::vector<std::string> forward = {"beta report.txt", "alpha report.txt"};
+  const std::vector<std::string> backward = {"alpha report.txt", "beta report.txt"};
+  EXPECT_EQ(ShortNames(forward), (std::vector<std::string>{"BETARE~1.TXT", "ALPHAR~1.TXT"}));
+  const std::vector<std::string> same_prefix = {"record b.txt", "record a.txt"};
+  EXPECT_EQ(ShortNames(same_prefix), (std::vector<std::string>{"RECORD~2.TXT", "RECORD~1.TXT"}));
+  EXPECT_EQ(ShortNames(backward), (std::vector<std::string>{"ALPHAR~1.TXT", "BETARE~1.TXT"}));
+}
+
+TEST(ShortNamesTest, ShortensTheBaseWhenTheNumberGrows) {
+  std::vector<std::string> host_names;
+  for (char c = 'a'; c <= 'j'; ++c) host_names.push_back(std::string("longname ") + c + ".txt");
+  const std::vector<std::string> short_names = ShortNames(host_names);
+  EXPECT_EQ(short_names[0], "LONGNA~1.TXT");
+  EXPECT_EQ(short_names[8], "LONGNA~9.TXT");
+  EXPECT_EQ(short_names[9], "LONGN~10.TXT");
+}
+
+TEST(ShortNamesTest, ManySimilarNamesStayUniqueAndShort) {
+  std::vector<std::string> host_names;
+  for (int i = 0; i < 1200; ++i)
+    host_names.push_back("document number " + std::to_string(i) + ".txt");
+  host_names.push_back("DOCUME~7.TXT");
+  host_names.push_back("DOCU~100.TXT");
+  const std::vector<std::string> short_names = ShortNames(host_names);
+  EXPECT_EQ(std::set<std::string>(short_names.begin(), short_names.end()).size(),
+            host_names.size());
+  for (const std::string& name : short_names) {
+    const std::size_t dot = name.find('.');
+    EXPECT_LE(dot, 8u) << name;
+    EXPECT_EQ(name.substr(dot), ".TXT") << name;
+  }
+  EXPECT_EQ(short_names.back(), "DOCU~100.TXT");
+}
+
+class FindTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "velmora_find_XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
+    previous_dir_ = fs::current_path();
+    fs::current_path(dir_);
+  }
+  void TearDown() override {
+    fs::current_path(previous_dir_);
+    fs::remove_all(dir_);
+  }
+
+  static void Touch(const fs::path& path) {
+    if (path.has_parent_path()) fs::create_directories(path.parent_path());
+    std::ofstream(path) << "x";
+  }
+
+  static std::vector<std::string> FindAll(const Text& pattern) {
+    std::vector<std::string> names;
+    SearchRec record;
+    FindFirst(pattern, kArchiveAttribute, record);
+    while (DosError() == 0) {
+      names.emplace_back(record.name.View());
+      FindNext(record);
+    }
+    return names;
+  }
+
+  fs::path dir_;
+  fs::path previous_dir_;
+};
+
+TEST_F(FindTest, FindsOrdinaryFilesOnlyInShortNameOrder) {
+  Touch("Zaznamy/zeta.txt");
+  Touch("Zaznamy/Alpha.dat");
+  Touch("Zaznamy/a long record.txt");
+  Touch("Zaznamy/.hidden");
+  Touch("Zaznamy/sub/inner.txt");
+  fs::create_directory("Zaznamy/emptydir");
+  fs::create_symlink("zeta.txt", "Zaznamy/link.txt");
+  fs::create_symlink("missing.txt", "Zaznamy/dangling.txt");
+  fs::create_directory_symlink("sub", "Zaznamy/sublink");
+  ASSERT_EQ(mkfifo("Zaznamy/pipe", 0600), 0);
+
+  const int sock = socket(AF_UNIX, SOCK_STREAM, 0);
+  ASSERT_GE(sock, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  const std::string socket_path = (dir_ / "Zaznamy/socket").string();
+  ASSERT_LT(socket_path.size(), sizeof address.sun_path);
+  std::strcpy(address.sun_path, socket_path.c_str());
+  ASSERT_EQ(bind(sock, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+
+  EXPECT_EQ(FindAll("ZAZNAMY\\*.*"),
+            (std::vector<std::string>{"ALONGR~1.TXT", "ALPHA.DAT", "LINK.TXT", "ZETA.TXT"}));
+  EXPECT_EQ(DosError(), 18);
+  close(sock);
+}
+
+TEST_F(FindTest, MatchesDosWildcardsAgainstShortNames) {
+  for (const char* name : {"a.txt", "ab.txt", "abc.doc", "readme", "b.t", "long name.txt"}) {
+    Touch(fs::path("d") / name);
+  }
+  struct Case {
+    const char* pattern;
+    std::vector<std::string> names;
+  };
+  const std::vector<Case> cases = {
+      {"d\\*.*", {"A.TXT", "AB.TXT", "ABC.DOC", "B.T", "LONGNA~1.TXT", "README"}},
+      {"d\\*.txt", {"A.TXT", "AB.TXT", "LONGNA~1.TXT"}},
+      {"d\\a*.*", {"A.TXT", "AB.TXT", "ABC.DOC"}},
+      {"d\\?.*", {"A.TXT", "B.T"}},
+      {"d\\??.TXT", {"A.TXT", "AB.TXT"}},
+      {"d\\*", {"README"}},
+      {"d\\*.t??", {"A.TXT", "AB.TXT", "B.T", "LONGNA~1.TXT"}},
+      {"d\\README", {"README"}},
+      {"d\\LONGNA~1.TXT", {"LONGNA~1.TXT"}},
+      {"d\\long name.txt", {}},
+      {"d\\", {}},
+  };
+  for (const Case& search : cases) {
+    SCOPED_TRACE(search.pattern);
+    EXPECT_EQ(FindAll(search.pattern), search.names);
+    EXPECT_EQ(DosError(), 18);
+  }
+}
+
+TEST_F(FindTest, ResolvesTheDirectoryPartIgnoringCaseExactFirst) {
+  Touch("Data/Records/upper.txt");
+  Touch("data/records/lower.txt");
+  Touch("Mixed/Case/deep.txt");
+  EXPECT_EQ(FindAll("Data\\Records\\*.*"), std::vector<std::string>{"UPPER.TXT"});
+  EXPECT_EQ(FindAll("data/records/*.*"), std::vector<std::string>{"LOWER.TXT"});
+  EXPECT_EQ(FindAll("DATA\\RECORDS\\*.*"), std::vector<std::string>{"UPPER.TXT"});
+  EXPECT_EQ(FindAll("MIXED\\CASE\\*.*"), std::vector<std::string>{"DEEP.TXT"});
+  EXPECT_EQ(FindAll(Text((dir_ / "mixed\\case\\*.*").string())),
+            std::vector<std::string>{"DEEP.TXT"});
+}
+
+TEST_F(FindTest, FindsInTheCurrentDirectoryWithoutADirectoryPart) {
+  Touch("here.txt");
+  fs::create_directory("there");
+  EXPECT_EQ(FindAll("*.*"), std::vector<std::string>{"HERE.TXT"});
+}
+
+TEST_F(FindTest, ReportsAMissingOrFileDirectory) {
+  Touch("plain.txt");
+  fs::create_directory("empty");
+  struct Case {
+    const char* pattern;
+    int error;
+  };
+  for (const Case& search : {Case{"missing\\*.*", 3}, Case{"plain.txt\\*.*", 3},
+                             Case{"plain.txt\\sub\\*.*", 3}, Case{"empty\\*.*", 18}}) {
+    SCOPED_TRACE(search.pattern);
+    SearchRec record;
+    record.name = "OLD.TXT";
+    FindFirst(search.pattern, kArchiveAttribute, record);
+    EXPECT_EQ(DosError(), search.error);
+    FindNext(record);
+    EXPECT_EQ(DosError(), 18);
+  }
+}
+
+TEST_F(FindTest, ASearchRecordKeepsItsOwnPlace) {
+  Touch("one/a.txt");
+  Touch("one/b.txt");
+  Touch("two/c.txt");
+  SearchRec first;
+  SearchRec second;
+  FindFirst("one\\*.*", kArchiveAttribute, first);
+  FindFirst("two\\*.*", kArchiveAttribute, second);
+  EXPECT_EQ(std::string(first.name.View()), "A.TXT");
+  EXPECT_EQ(std::string(second.name.View()), "C.TXT");
+  FindNext(first);
+  EXPECT_EQ(DosError(), 0);
+  EXPECT_EQ(std::string(first.name.View()), "B.TXT");
+  FindNext(second);
+  EXPECT_EQ(DosError(), 18);
+}
+
+}  // namespace
+}  // namespace velmora

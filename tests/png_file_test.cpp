@@ -1,0 +1,285 @@
+#include "platform/png_file.h"
+
+#include <gtest/gtest.h>
+#include <png.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "golden.h"
+#include "platform/framebuffer.h"
+#include "platform/palette.h"
+
+namespace velmora {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A fresh directory for each test; the pid keeps concurrent build trees apart.
+class TempDirTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    dir_ = fs::path(::testing::TempDir()) / (std::string("velmora_") + test->test_suite_name() +
+                                             "_" + test->name() + "_" + std::to_string(::getpid()));
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  std::string PathOf(const std::string& file) const { return (dir_ / file).string(); }
+
+  fs::path dir_;
+};
+
+std::vector<std::uint8_t> Ramp(int width, int height) {
+  std::vector<std::uint8_t> indices;
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) indices.push_back(static_cast<std::uint8_t>((x + 5 * y) % 16));
+  }
+  return indices;
+}
+
+// libpng's simplified reader, independent of the code under test: the colours
+// any viewer shows for the file, three bytes a pixel.
+std::vector<png_byte> ReadRgb(const std::string& path) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&image, path.c_str())) return {};
+  image.format = PNG_FORMAT_RGB;
+  std::vector<png_byte> rgb(PNG_IMAGE_SIZE(image));
+  if (!png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr)) return {};
+  return rgb;
+}
+
+// libpng's simplified writer picks the bit depth from the colour map size.
+bool WriteColormapPng(const std::string& path, int width, int height,
+                      const std::vector<std::uint8_t>& indices, int colormap_entries) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  image.width = static_cast<png_uint_32>(width);
+  image.height = static_cast<png_uint_32>(height);
+  image.format = PNG_FORMAT_RGB_COLORMAP;
+  image.colormap_entries = static_cast<png_uint_32>(colormap_entries);
+  std::vector<png_byte> colormap;
+  for (int i = 0; i < colormap_entries; ++i) {
+    colormap.insert(colormap.end(), {static_cast<png_byte>(i), 0, static_cast<png_byte>(255 - i)});
+  }
+  return png_image_write_to_file(&image, path.c_str(), 0, indices.data(), 0, colormap.data()) != 0;
+}
+
+bool WriteGrayPng(const std::string& path, int width, int height) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  image.width = static_cast<png_uint_32>(width);
+  image.height = static_cast<png_uint_32>(height);
+  image.format = PNG_FORMAT_GRAY;
+  const std::vector<std::uint8_t> gray = Ramp(width, height);
+  return png_image_write_to_file(&image, path.c_str(), 0, gray.data(), 0, nullptr) != 0;
+}
+
+std::vector<char> FileBytes(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+constexpr std::size_t kIhdrBitDepthOffset = 24;
+
+using PngFileTest = TempDirTest;
+
+TEST_F(PngFileTest, FrameRoundTripsWithBackgroundAsPaletteEntryZero) {
+  Framebuffer frame;
+  frame.SetBkColor(1);
+  for (int y = 0; y < kScreenHeight; ++y) {
+    for (int x = 0; x < kScreenWidth; ++x)
+      frame.Put(x, y, static_cast<std::uint8_t>((x / 3 + y) % 16));
+  }
+  const std::string path = PathOf("frame.png");
+  ASSERT_TRUE(WriteFramePng(path, frame));
+
+  const std::optional<IndexedImage> read = ReadIndexedPng(path);
+  ASSERT_TRUE(read);
+  EXPECT_EQ(read->width, kScreenWidth);
+  EXPECT_EQ(read->height, kScreenHeight);
+  EXPECT_TRUE(std::ranges::equal(read->indices, frame.Pixels()));
+
+  const std::vector<png_byte> rgb = ReadRgb(path);
+  ASSERT_EQ(rgb.size(), 3 * frame.Pixels().size());
+  for (std::size_t i = 0; i < frame.Pixels().size(); ++i) {
+    const std::uint8_t index = frame.Pixels()[i];
+    const Rgb& expected = kVgaPalette[index == 0 ? 1 : index];
+    ASSERT_EQ((std::array{rgb[3 * i], rgb[3 * i + 1], rgb[3 * i + 2]}),
+              (std::array{expected.r, expected.g, expected.b}))
+        << "pixel " << i << ", index " << int{index};
+  }
+}
+
+TEST_F(PngFileTest, OddAndNarrowWidthsKeepTheLastNibble) {
+  for (const auto& [width, height] : {std::pair{1, 1}, {7, 3}, {17, 16}}) {
+    SCOPED_TRACE(std::to_string(width) + " x " + std::to_string(height));
+    const std::vector<std::uint8_t> indices = Ramp(width, height);
+    const std::string path = PathOf("odd.png");
+    ASSERT_TRUE(WriteIndexedPng(path, width, height, indices));
+    const std::optional<IndexedImage> read = ReadIndexedPng(path);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->width, width);
+    EXPECT_EQ(read->height, height);
+    EXPECT_EQ(read->indices, indices);
+  }
+}
+
+TEST_F(PngFileTest, ReadsPalettePngsOfEveryBitDepth) {
+  struct Case {
+    int colormap_entries;
+    char bit_depth;
+  };
+  for (const Case& c : {Case{2, 1}, Case{4, 2}, Case{16, 4}, Case{256, 8}}) {
+    SCOPED_TRACE("bit depth " + std::to_string(c.bit_depth));
+    constexpr int kWidth = 19;
+    constexpr int kHeight = 14;
+    std::vector<std::uint8_t> indices;
+    for (int i = 0; i < kWidth * kHeight; ++i) {
+      indices.push_back(static_cast<std::uint8_t>((i * 7) % c.colormap_entries));
+    }
+    const std::string path = PathOf("depth.png");
+    ASSERT_TRUE(WriteColormapPng(path, kWidth, kHeight, indices, c.colormap_entries));
+    ASSERT_EQ(FileBytes(path).at(kIhdrBitDepthOffset), c.bit_depth);
+
+    const std::optional<IndexedImage> read = ReadIndexedPng(path);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->width, kWidth);
+    EXPECT_EQ(read->height, kHeight);
+    EXPECT_EQ(read->indices, indices);
+  }
+}
+
+TEST_F(PngFileTest, ReadFailsForWhatIsNotAnIntactPalettePng) {
+  ASSERT_TRUE(WriteGrayPng(PathOf("gray.png"), 8, 8));
+  ASSERT_TRUE(WriteIndexedPng(PathOf("whole.png"), 64, 64, Ramp(64, 64)));
+  const std::vector<char> whole = FileBytes(PathOf("whole.png"));
+  std::ofstream(PathOf("truncated.png"), std::ios::binary)
+      .write(whole.data(), static_cast<std::streamsize>(whole.size() / 2));
+  std::ofstream(PathOf("text.png")) << "not an image at all\n";
+
+  for (const char* file : {"missing.png", "gray.png", "truncated.png", "text.png"}) {
+    EXPECT_FALSE(ReadIndexedPng(PathOf(file))) << file;
+  }
+}
+
+TEST_F(PngFileTest, WriteRejectsWhatItCannotStore) {
+  struct Case {
+    const char* what;
+    std::string path;
+    int width;
+    int height;
+    std::vector<std::uint8_t> indices;
+  };
+  std::vector<std::uint8_t> index_16 = Ramp(4, 4);
+  index_16[15] = 16;
+  const Case cases[] = {
+      {"no width", PathOf("a.png"), 0, 4, {}},
+      {"too few indices", PathOf("a.png"), 4, 4, Ramp(4, 3)},
+      {"index above 15", PathOf("a.png"), 4, 4, index_16},
+      {"no such directory", PathOf("absent/a.png"), 4, 4, Ramp(4, 4)},
+  };
+  for (const Case& c : cases) {
+    EXPECT_FALSE(WriteIndexedPng(c.path, c.width, c.height, c.indices)) << c.what;
+  }
+  EXPECT_TRUE(fs::is_empty(dir_));
+}
+
+class GoldenTest : public TempDirTest {
+ protected:
+  void SetUp() override {
+    TempDirTest::SetUp();
+    options_ = {dir_ / "golden", dir_ / "output", false};
+    base_.Put(100, 100, 7);
+    base_.Put(25, 40, 3);
+  }
+
+  ::testing::AssertionResult Update(const Framebuffer& frame) {
+    GoldenOptions update = options_;
+    update.update = true;
+    return MatchesGolden(update, "panel", frame);
+  }
+
+  fs::path Output(const std::string& suffix) const {
+    return options_.output_dir / ("panel" + suffix);
+  }
+
+  GoldenOptions options_;
+  Framebuffer base_;
+};
+
+TEST_F(GoldenTest, MissingGoldenFailsSayingHowToCreateIt) {
+  const ::testing::AssertionResult result = MatchesGolden(options_, "panel", base_);
+  EXPECT_FALSE(result);
+  EXPECT_PRED_FORMAT2(::testing::IsSubstring, "VELMORA_UPDATE_GOLDENS=1", result.message());
+  EXPECT_FALSE(fs::exists(options_.golden_dir / "panel.png"));
+  const std::optional<IndexedImage> actual = ReadIndexedPng(Output("-ACTUAL.png").string());
+  ASSERT_TRUE(actual);
+  EXPECT_TRUE(std::ranges::equal(actual->indices, base_.Pixels()));
+}
+
+TEST_F(GoldenTest, UpdateWritesTheGoldenThatLaterChecksUse) {
+  ASSERT_TRUE(Update(base_));
+  EXPECT_TRUE(MatchesGolden(options_, "panel", base_));
+
+  Framebuffer changed = base_;
+  changed.Put(639, 479, 15);
+  EXPECT_FALSE(MatchesGolden(options_, "panel", changed));
+  ASSERT_TRUE(Update(changed));
+  EXPECT_TRUE(MatchesGolden(options_, "panel", changed));
+}
+
+TEST_F(GoldenTest, MismatchReportsCountBoundingBoxAndFirstDifference) {
+  ASSERT_TRUE(Update(base_));
+  Framebuffer changed = base_;
+  changed.Put(30, 20, 14);
+  changed.Put(10, 35, 9);
+  changed.Put(25, 40, 14);
+
+  const ::testing::AssertionResult result = MatchesGolden(options_, "panel", changed);
+  EXPECT_FALSE(result);
+  const std::string message = result.message();
+  EXPECT_PRED_FORMAT2(::testing::IsSubstring, "3 of 307200 pixels differ", message);
+  EXPECT_PRED_FORMAT2(::testing::IsSubstring, "bounding box (10, 20)-(30, 40), 21 x 21", message);
+  EXPECT_PRED_FORMAT2(::testing::IsSubstring, "first at (30, 20): expected 0, actual 14", message);
+
+  const std::optional<IndexedImage> actual = ReadIndexedPng(Output("-ACTUAL.png").string());
+  ASSERT_TRUE(actual);
+  EXPECT_TRUE(std::ranges::equal(actual->indices, changed.Pixels()));
+  const std::optional<IndexedImage> diff = ReadIndexedPng(Output("-DIFF.png").string());
+  ASSERT_TRUE(diff);
+  const auto diff_at = [&](int x, int y) { return diff->indices[y * kScreenWidth + x]; };
+  EXPECT_EQ(diff_at(30, 20), 12);
+  EXPECT_EQ(diff_at(10, 35), 12);
+  EXPECT_EQ(diff_at(25, 40), 12);
+  EXPECT_EQ(diff_at(100, 100), 8);
+  EXPECT_EQ(diff_at(0, 0), 0);
+  EXPECT_EQ(std::ranges::count(diff->indices, 12), 3);
+
+  // Once the frame is right again, the failure's files go.
+  EXPECT_TRUE(MatchesGolden(options_, "panel", base_));
+  EXPECT_FALSE(fs::exists(Output("-ACTUAL.png")));
+  EXPECT_FALSE(fs::exists(Output("-DIFF.png")));
+}
+
+TEST_F(GoldenTest, SizeMismatchFails) {
+  ASSERT_TRUE(Update(base_));
+  const std::vector<std::uint8_t> small(64 * 48);
+  const ::testing::AssertionResult result = MatchesGolden(options_, "panel", 64, 48, small);
+  EXPECT_FALSE(result);
+  EXPECT_PRED_FORMAT2(::testing::IsSubstring, "is 640 x 480, the frame 64 x 48", result.message());
+}
+
+}  // namespace
+}  // namespace velmora

@@ -1,0 +1,222 @@
+#include "platform/text_file.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/host.h"
+#include "platform/program_exit.h"
+#include "platform/scripted_host.h"
+
+namespace velmora {
+namespace {
+
+namespace fs = std::filesystem;
+
+class TextFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "velmora_text_file_XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
+  }
+  void TearDown() override {
+    CloseTextFile(file_);
+    fs::remove_all(dir_);
+  }
+
+  std::string Write(const std::string& name, const std::string& bytes) {
+    const fs::path path = dir_ / name;
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << bytes;
+    return path.string();
+  }
+
+  std::vector<std::string> ReadLines(int count) {
+    std::vector<std::string> lines;
+    for (int i = 0; i < count; ++i) lines.emplace_back(ReadTextLine(file_).View());
+    return lines;
+  }
+
+  fs::path dir_;
+  TextFile file_;
+};
+
+struct LineCase {
+  const char* label;
+  std::string bytes;
+  std::vector<std::string> lines;  // read one after another; later reads must be empty
+};
+
+TEST_F(TextFileTest, SplitsLinesAsDosText) {
+  const std::string a300(300, 'a');
+  const std::string a255(255, 'a');
+  const std::vector<LineCase> cases = {
+      {"crlf", "abc\r\ndef\r\n", {"abc", "def"}},
+      {"lone cr", "abc\rdef", {"abc", "def"}},
+      {"lone lf belongs to the line", "a\nb\r\nc", {"a\nb", "c"}},
+      {"lf after crlf starts the next line", "ab\r\n\nc", {"ab", "\nc"}},
+      {"cr cr lf", "ab\r\r\nc", {"ab", "", "c"}},
+      {"empty lines", "\r\n\r\nx", {"", "", "x"}},
+      {"no final line end", "abc", {"abc"}},
+      {"empty file", "", {}},
+      {"26 mid-line ends the text",
+       std::string("ab\x1A"
+                   "cd\r\nef"),
+       {"ab"}},
+      {"26 right after cr",
+       std::string("ab\r\x1A"
+                   "cd"),
+       {"ab"}},
+      {"26 at the start",
+       std::string("\x1A"
+                   "ab"),
+       {}},
+      {"nul and high codes are characters",
+       std::string("\0\xFF\x80", 3) + "\r\n",
+       {std::string("\0\xFF\x80", 3)}},
+      {"256th character on is skipped", a300 + "\r\nnext", {a255, "next"}},
+      {"exactly 255", a255 + "\r\nnext", {a255, "next"}},
+      {"26 in the skipped part still ends the text", a300 + "\x1A\r\nnext", {a255}},
+  };
+  for (const LineCase& line_case : cases) {
+    SCOPED_TRACE(line_case.label);
+    ASSERT_EQ(OpenTextFile(file_, Text(Write("lines.txt", line_case.bytes))), 0);
+    std::vector<std::string> expected = line_case.lines;
+    expected.resize(expected.size() + 2);
+    EXPECT_EQ(ReadLines(static_cast<int>(expected.size())), expected);
+    CloseTextFile(file_);
+  }
+}
+
+TEST_F(TextFileTest, ReadsAHugeFirstLineAsAStream) {
+  const std::string path = (dir_ / "huge.txt").string();
+  {
+    std::ofstream out(path, std::ios::binary);
+    const std::string block(1 << 20, 'x');
+    out << "0123456789";
+    for (int i = 0; i < 8; ++i) out << block;
+    out << "\r\nsecond\r\n";
+  }
+  ASSERT_EQ(OpenTextFile(file_, Text(path)), 0);
+  const std::string first(ReadTextLine(file_).View());
+  EXPECT_EQ(first, "0123456789" + std::string(245, 'x'));
+  EXPECT_EQ(std::string(ReadTextLine(file_).View()), "second");
+}
+
+TEST_F(TextFileTest, OpensWithDosSeparatorsAndIgnoringCase) {
+  Write("Data/velmora2.cfg", "config\r\n");
+  const std::vector<std::string> names = {"DATA\\VELMORA2.CFG", "data/Velmora2.Cfg",
+                                          "Data\\velmora2.cfg"};
+  for (const std::string& name : names) {
+    SCOPED_TRACE(name);
+    ASSERT_EQ(OpenTextFile(file_, Text((dir_ / name).string())), 0);
+    EXPECT_EQ(std::string(ReadTextLine(file_).View()), "config");
+    CloseTextFile(file_);
+  }
+}
+
+TEST_F(TextFileTest, PrefersTheExactNameOverOneDifferingInCase) {
+  Write("notes.txt", "lower");
+  Write("NOTES.TXT", "upper");
+  ASSERT_EQ(OpenTextFile(file_, Text((dir_ / "notes.txt").string())), 0);
+  EXPECT_EQ(std::string(ReadTextLine(file_).View()), "lower");
+  ASSERT_EQ(OpenTextFile(file_, Text((dir_ / "Notes.txt").string())), 0);
+  EXPECT_EQ(std::string(ReadTextLine(file_).View()), "upper");
+}
+
+TEST_F(TextFileTest, OpensAFileByTheShortNameOfItsLongName) {
+  Write("records of 1994/a long name.txt", "found\r\n");
+  ASSERT_EQ(OpenTextFile(file_, Text((dir_ / "RECORD~1\\ALONGN~1.TXT").string())), 0);
+  EXPECT_EQ(std::string(ReadTextLine(file_).View()), "found");
+}
+
+TEST_F(TextFileTest, ReportsOpenFailuresAsDosCodes) {
+  Write("file.txt", "x");
+  fs::create_directory(dir_ / "sub");
+  fs::create_symlink(dir_ / "gone.txt", dir_ / "dangling.txt");
+  struct Case {
+    const char* name;
+    int code;
+  };
+  for (const Case& failure :
+       {Case{"missing.txt", 2}, Case{"dangling.txt", 2}, Case{"nodir\\file.txt", 3},
+        Case{"file.txt\\inner.txt", 3}, Case{"sub", 5}}) {
+    SCOPED_TRACE(failure.name);
+    EXPECT_EQ(OpenTextFile(file_, Text((dir_ / failure.name).string())), failure.code);
+    EXPECT_EQ(file_.stream, nullptr);
+    EXPECT_TRUE(ReadTextLine(file_).Empty());
+  }
+}
+
+TEST_F(TextFileTest, AnUnreadableFileFailsToOpen) {
+  if (geteuid() == 0) GTEST_SKIP() << "root reads every file";
+  const std::string path = Write("secret.txt", "x");
+  fs::permissions(path, fs::perms::none);
+  EXPECT_EQ(OpenTextFile(file_, Text(path)), 5);
+}
+
+TEST_F(TextFileTest, AFifoWithoutWriterOpensAsAnEmptyFile) {
+  const std::string path = (dir_ / "pipe").string();
+  ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+  ASSERT_EQ(OpenTextFile(file_, Text(path)), 0);
+  EXPECT_TRUE(ReadTextLine(file_).Empty());
+}
+
+TEST_F(TextFileTest, ReopeningClosesTheFileFirst) {
+  const std::string first = Write("first.txt", "one");
+  const std::string second = Write("second.txt", "two\x1A");
+  ASSERT_EQ(OpenTextFile(file_, Text(second)), 0);
+  EXPECT_EQ(std::string(ReadTextLine(file_).View()), "two");
+  ASSERT_EQ(OpenTextFile(file_, Text(first)), 0);
+  EXPECT_EQ(std::string(ReadTextLine(file_).View()), "one");
+}
+
+class TextFileFailureTest : public TextFileTest {
+ protected:
+  void SetUp() override {
+    TextFileTest::SetUp();
+    AttachHost(&host_);
+  }
+  void TearDown() override {
+    TextFileTest::TearDown();
+    AttachHost(nullptr);
+  }
+  ScriptedHost host_;
+};
+
+TEST_F(TextFileFailureTest, AReadErrorIsARunTimeFailure) {
+  // Reading this file at offset 0 reads the unmapped first page of the process.
+  if (OpenTextFile(file_, "/proc/self/mem") != 0) GTEST_SKIP() << "no /proc/self/mem";
+  try {
+    ReadTextLine(file_);
+    FAIL() << "the read error was not reported";
+  } catch (const ProgramExit& exit) {
+    EXPECT_EQ(exit.code, EIO);
+  }
+  EXPECT_EQ(host_.Transcript(), "Runtime error 005 at 0001:0000.\n");
+}
+
+TEST_F(TextFileFailureTest, ACloseErrorIsARunTimeFailureAndLeavesTheFileClosed) {
+  ASSERT_EQ(OpenTextFile(file_, Text(Write("a.txt", "a"))), 0);
+  ASSERT_EQ(close(fileno(file_.stream)), 0);
+  try {
+    CloseTextFile(file_);
+    FAIL() << "the close error was not reported";
+  } catch (const ProgramExit& exit) {
+    EXPECT_EQ(exit.code, EBADF);
+  }
+  EXPECT_EQ(host_.Transcript(), "Runtime error 009 at 0002:0000.\n");
+  EXPECT_EQ(file_.stream, nullptr);
+  CloseTextFile(file_);
+}
+
+}  // namespace
+}  // namespace velmora
