@@ -80,9 +80,12 @@ TEST(FramebufferTest, PatternTilesAreAnchoredToTheScreenAndClearBitsShowColourZe
 }
 
 TEST(FramebufferTest, TheProgramsPatternsHaveTheirClassicTiles) {
-  EXPECT_EQ(kFillPatterns[1], (std::array<std::uint8_t, 8>{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}));
-  EXPECT_EQ(kFillPatterns[9], (std::array<std::uint8_t, 8>{0xCC, 0x33, 0xCC, 0x33, 0xCC, 0x33, 0xCC, 0x33}));
-  EXPECT_EQ(kFillPatterns[11], (std::array<std::uint8_t, 8>{0x88, 0x00, 0x22, 0x00, 0x88, 0x00, 0x22, 0x00}));
+  EXPECT_EQ(kFillPatterns[1],
+            (std::array<std::uint8_t, 8>{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}));
+  EXPECT_EQ(kFillPatterns[9],
+            (std::array<std::uint8_t, 8>{0xCC, 0x33, 0xCC, 0x33, 0xCC, 0x33, 0xCC, 0x33}));
+  EXPECT_EQ(kFillPatterns[11],
+            (std::array<std::uint8_t, 8>{0x88, 0x00, 0x22, 0x00, 0x88, 0x00, 0x22, 0x00}));
 }
 
 TEST(FramebufferTest, AnUnknownPatternIsAnErrorAndKeepsTheFillStyle) {
@@ -120,8 +123,10 @@ TEST(FramebufferTest, Bar3DFillsInsideItsOutlineAndSwapsACrossingPair) {
     frame.SetFillStyle(1, 8);
     frame.Bar3D(c.x1, c.y1, c.x2, c.y2);
     const PixelBox all{std::min(c.fill.left, c.outline.left), std::min(c.fill.top, c.outline.top),
-                       std::max(c.fill.right, c.outline.right), std::max(c.fill.bottom, c.outline.bottom)};
-    EXPECT_EQ(BoundsOfPixelsOtherThan(frame, 0), all) << c.x1 << "," << c.y1 << "-" << c.x2 << "," << c.y2;
+                       std::max(c.fill.right, c.outline.right),
+                       std::max(c.fill.bottom, c.outline.bottom)};
+    EXPECT_EQ(BoundsOfPixelsOtherThan(frame, 0), all)
+        << c.x1 << "," << c.y1 << "-" << c.x2 << "," << c.y2;
     for (int x = c.outline.left; x <= c.outline.right; ++x) {
       EXPECT_EQ(frame.At(x, c.outline.top), 7);
       EXPECT_EQ(frame.At(x, c.outline.bottom), 7);
@@ -134,7 +139,9 @@ TEST(FramebufferTest, Bar3DFillsInsideItsOutlineAndSwapsACrossingPair) {
       for (int x = c.fill.left; x <= c.fill.right; ++x) {
         const bool on_outline = x == c.outline.left || x == c.outline.right || y == c.outline.top ||
                                 y == c.outline.bottom;
-        if (!on_outline) EXPECT_EQ(frame.At(x, y), 8) << x << "," << y;
+        if (!on_outline) {
+          EXPECT_EQ(frame.At(x, y), 8) << x << "," << y;
+        }
       }
     }
   }
@@ -162,7 +169,7 @@ TEST(FramebufferTest, TextCellsArePlacedByTheJustification) {
 TEST(FramebufferTest, GlyphPixelsTakeTheDrawingColourAndOthersStay) {
   Framebuffer frame;
   PaintScreen(frame, 5);
-  frame.SetColor(-2);  // 14
+  frame.SetColor(-2);             // 14
   frame.OutTextXY(8, 8, "\xDC");  // lower half block
   EXPECT_TRUE(AllPixelsAre(frame, 8, 12, 15, 15, 14));
   EXPECT_TRUE(AllPixelsAre(frame, 8, 8, 15, 11, 5));
@@ -216,7 +223,8 @@ TEST(FramebufferTest, ImageSizeFollowsTheFourPlaneFormulaUpTo65535) {
 Framebuffer Striped() {
   Framebuffer frame;
   for (int y = 0; y < kScreenHeight; ++y) {
-    for (int x = 0; x < kScreenWidth; ++x) frame.Put(x, y, static_cast<std::uint8_t>((x + 3 * y) & 15));
+    for (int x = 0; x < kScreenWidth; ++x)
+      frame.Put(x, y, static_cast<std::uint8_t>((x + 3 * y) & 15));
   }
   return frame;
 }

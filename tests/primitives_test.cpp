@@ -40,8 +40,18 @@ TEST_F(PrimitivesTest, FrameBoxOfTheListingShowsFrameOuterLineAndUntouchedCorner
   EXPECT_TRUE(AllPixelsAre(frame, 9, 401, 9, 468, 8));
   EXPECT_TRUE(AllPixelsAre(frame, 630, 401, 630, 468, 8));
   // The three pixels at each outer corner keep what was there.
-  for (const auto [x, y] : {std::pair{9, 399}, {10, 399}, {9, 400}, {630, 399}, {629, 399}, {630, 400},
-                            {9, 470}, {10, 470}, {9, 469}, {630, 470}, {629, 470}, {630, 469}}) {
+  for (const auto& [x, y] : {std::pair{9, 399},
+                             {10, 399},
+                             {9, 400},
+                             {630, 399},
+                             {629, 399},
+                             {630, 400},
+                             {9, 470},
+                             {10, 470},
+                             {9, 469},
+                             {630, 470},
+                             {629, 470},
+                             {630, 469}}) {
     EXPECT_EQ(frame.At(x, y), 5) << x << "," << y;
   }
   EXPECT_EQ(BoundsOfPixelsOtherThan(frame, 5), (PixelBox{9, 399, 630, 470}));
@@ -65,8 +75,8 @@ TEST_F(PrimitivesTest, FrameBoxLeavesColour7BackgroundBlackAndTheCallersFill) {
 TEST_F(PrimitivesTest, FrameBoxFillNeverCoversTheFrame) {
   DrawFrameBox(50, 60, 52, 62, 1, 12);  // a one-pixel interior
   EXPECT_EQ(frame.At(51, 61), 12);
-  for (const auto [x, y] : {std::pair{50, 60}, {51, 60}, {52, 60}, {50, 61}, {52, 61}, {50, 62}, {51, 62},
-                            {52, 62}}) {
+  for (const auto& [x, y] :
+       {std::pair{50, 60}, {51, 60}, {52, 60}, {50, 61}, {52, 61}, {50, 62}, {51, 62}, {52, 62}}) {
     EXPECT_EQ(frame.At(x, y), 7) << x << "," << y;
   }
 }
@@ -132,8 +142,8 @@ TEST(NumberTextTest, WritesDecimalDigitsAndTwoDigitTextPadsOneDigit) {
     std::uint16_t value;
     const char* text;
   };
-  for (const Case c : {Case{0, "00"}, Case{7, "07"}, Case{10, "10"}, Case{59, "59"}, Case{123, "123"},
-                       Case{65535, "65535"}}) {
+  for (const Case c : {Case{0, "00"}, Case{7, "07"}, Case{10, "10"}, Case{59, "59"},
+                       Case{123, "123"}, Case{65535, "65535"}}) {
     EXPECT_EQ(TwoDigitText(c.value), Text(c.text)) << c.value;
   }
 }
@@ -158,7 +168,8 @@ TEST_F(PrimitivesTest, ShowcaseScreenMatchesItsGolden) {
   SetColor(15);
   SetTextJustify(0, 2);
   for (int code = 0; code < 256; ++code) {
-    OutTextXY(80 + (code % 32) * 15, 165 + (code / 32) * 32, Text::Char(static_cast<std::uint8_t>(code)));
+    OutTextXY(80 + (code % 32) * 15, 165 + (code / 32) * 32,
+              Text::Char(static_cast<std::uint8_t>(code)));
   }
   EXPECT_TRUE(MatchesGolden("primitives_showcase", frame));
 }

@@ -1,0 +1,120 @@
+#include "app/config.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/globals.h"
+#include "platform/program_exit.h"
+#include "session.h"
+
+namespace velmora {
+namespace {
+
+constexpr const char* kBanner = "\nVelmora II - informacni baze\n";
+
+struct ConsoleRun {
+  std::string transcript;
+  int exit_code = -1;  // -1: the console phase went through
+};
+
+ConsoleRun RunConsolePhase(Session& session) {
+  ConsoleRun run;
+  try {
+    CheckConfigFile();
+    ReadConfig();
+  } catch (const ProgramExit& exit) {
+    run.exit_code = exit.code;
+  }
+  run.transcript = session.Host().Transcript();
+  return run;
+}
+
+std::string ProgressLines(const char* password_result, const char* setting_result) {
+  return std::string(kBanner) + "■ Kontrola souboru CFG ... OK\n■ Cteni hesla CFG ... " +
+         password_result + "\n■ Cteni nastaveni CFG ... " + setting_result + "\n";
+}
+
+TEST(ConfigTest, AMissingFileEndsTheProgramWithCode1AfterTheCheckLine) {
+  Session session;
+  const ConsoleRun run = RunConsolePhase(session);
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_EQ(run.transcript, std::string(kBanner) + "■ Kontrola souboru CFG ... NENALEZEN !!!\n");
+}
+
+TEST(ConfigTest, TheFileIsFoundWhateverTheCaseOfItsName) {
+  Session session;
+  session.WriteRawConfig("");
+  std::filesystem::rename(session.Dir() / "velmora2.cfg", session.Dir() / "VELMORA2.CFG");
+  EXPECT_EQ(RunConsolePhase(session).exit_code, -1);
+}
+
+TEST(ConfigTest, ThePausesAddUpToTheConsolePhasesLength) {
+  Session session;
+  session.WriteRawConfig("");
+  RunConsolePhase(session);
+  EXPECT_EQ(session.Host().SteadyMs(), 99 + 111 + 111 + 333);
+}
+
+// The stored characters are the password's shifted up by the scramble offset.
+std::string Stored(const std::string& password) {
+  return std::string(ScramblePassword(Text(password)).View());
+}
+
+TEST(ConfigTest, ReadsThePasswordAndTheDisplaySetting) {
+  struct Case {
+    const char* name;
+    std::string file;
+    const char* password_result;
+    std::string password;
+    const char* setting_result;
+  };
+  const std::string letters300 = std::string(150, 'a') + std::string(150, 'B');
+  const Case cases[] = {
+      {"empty file", "", "OK", "", "OFF"},
+      {"no password, log on", "\r\nTRUE\r\n", "OK", "", "ON"},
+      {"password and log on", Stored("Heslo1") + "\r\nTRUE\r\n", "OK", "Heslo1", "ON"},
+      {"a lone CR ends a line", Stored("abc") + "\rTRUE", "OK", "abc", "ON"},
+      {"only line 1", Stored("abc"), "OK", "abc", "OFF"},
+      {"trailing blank", Stored("abc") + " \r\nTRUE\r\n", "CHYBA !!!", "", "ON"},
+      {"blank inside", "ab cd\r\nTRUE\r\n", "CHYBA !!!", "", "ON"},
+      {"second character bad", "a-bcd\r\nTRUE\r\n", "CHYBA !!!", "", "ON"},
+      {"small letters", "\r\ntrue\r\n", "OK", "", "OFF"},
+      {"mixed letters", "\r\nTrue\r\n", "OK", "", "OFF"},
+      {"blank before", "\r\n TRUE\r\n", "OK", "", "OFF"},
+      {"blank after", "\r\nTRUE \r\n", "OK", "", "OFF"},
+      {"line feeds only", Stored("abc") + "\nTRUE\n", "CHYBA !!!", "", "OFF"},
+      {"end mark in line 1", Stored("abc") + "\x1A" + "def\r\nTRUE\r\n", "OK", "abc", "OFF"},
+      {"300 letters", Stored(letters300) + "\r\nTRUE\r\n", "OK", letters300.substr(0, 255), "ON"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Session session;
+    session.WriteRawConfig(c.file);
+    const ConsoleRun run = RunConsolePhase(session);
+    EXPECT_EQ(run.exit_code, -1);
+    EXPECT_EQ(run.transcript, ProgressLines(c.password_result, c.setting_result));
+    EXPECT_EQ(EntryPassword, Text(c.password));
+    EXPECT_EQ(CommandDisplay, std::string(c.setting_result) == "ON");
+    EXPECT_EQ(LogCounter, 0);
+  }
+}
+
+TEST(ConfigTest, DescramblingStopsAtTheFirstCharacterThatIsNotALetterOrDigit) {
+  Text stored("bc-de");
+  EXPECT_FALSE(DescramblePassword(stored));
+  EXPECT_EQ(stored.Sub(2), Text("-de")) << "nothing after the bad character changes";
+  Text empty;
+  EXPECT_TRUE(DescramblePassword(empty));
+}
+
+TEST(ConfigTest, IsAlphanumericTakesOnlyAsciiLettersAndDigits) {
+  for (int code = 0; code < 256; ++code) {
+    const bool expected = (code >= '0' && code <= '9') || (code >= 'A' && code <= 'Z') ||
+                          (code >= 'a' && code <= 'z');
+    EXPECT_EQ(IsAlphanumeric(static_cast<std::uint8_t>(code)), expected) << code;
+  }
+}
+
+}  // namespace
+}  // namespace velmora

@@ -1,0 +1,217 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <string>
+#include <vector>
+
+#include "app/config.h"
+#include "app/globals.h"
+#include "deployment.h"
+#include "session.h"
+#include "tool_run.h"
+
+namespace velmora {
+namespace {
+
+const std::string kTool = VELMORA_CONFIG_TOOL;
+
+// Letters and digits whose stored form is a letter or digit too, in code order.
+std::string AcceptableCharacters() {
+  std::string characters;
+  for (int code = 0; code + deployment::kScrambleOffset < 256; ++code) {
+    if (IsAlphanumeric(static_cast<std::uint8_t>(code)) &&
+        IsAlphanumeric(static_cast<std::uint8_t>(code + deployment::kScrambleOffset))) {
+      characters += static_cast<char>(code);
+    }
+  }
+  return characters;
+}
+
+std::string UnusableCharacters() {
+  std::string characters;
+  for (int code = 0; code < 256; ++code) {
+    const auto character = static_cast<std::uint8_t>(code);
+    if (IsAlphanumeric(character) &&
+        AcceptableCharacters().find(static_cast<char>(code)) == std::string::npos) {
+      characters += static_cast<char>(code);
+    }
+  }
+  return characters;
+}
+
+std::string StoredLine(const std::string& password) {
+  return std::string(ScramblePassword(Text(password)).View());
+}
+
+int FileMode(const std::string& path) {
+  struct stat status {};
+  return stat(path.c_str(), &status) == 0 ? static_cast<int>(status.st_mode & 07777) : -1;
+}
+
+// What the program itself reads from velmora2.cfg in the session's directory.
+void ReadAsProgram() {
+  ResetGlobals();
+  CheckConfigFile();
+  ReadConfig();
+  CloseTextFile(CfgFile);
+}
+
+TEST(ConfigToolTest, EveryAcceptablePasswordReadsBackAsWritten) {
+  const std::string all = AcceptableCharacters();
+  std::vector<std::string> passwords = {"", all.substr(0, 1), all.substr(all.size() - 1)};
+  // 22-character passwords that together hold every acceptable character.
+  for (std::size_t start = 0; start < all.size(); start += 22) {
+    passwords.push_back((all.substr(start) + all).substr(0, 22));
+  }
+  Session session;
+  const std::string path = (session.Dir() / kConfigFileName).string();
+  for (std::size_t i = 0; i < passwords.size(); ++i) {
+    const std::string& password = passwords[i];
+    const bool log_on = i % 2 == 0;
+    SCOPED_TRACE("password \"" + password + "\", log " + (log_on ? "on" : "off"));
+    const ToolResult result =
+        RunTool(kTool, {"--password-stdin", "--output", path, "--log", log_on ? "on" : "off"},
+                password + "\n");
+    ASSERT_EQ(result.exit_code, 0) << result.err;
+    EXPECT_EQ(FileMode(path), 0600);
+    const std::string bytes = ReadFileBytes(path);
+    const std::string line1 = bytes.substr(0, bytes.find("\r\n"));
+    EXPECT_EQ(bytes, line1 + "\r\n" + (log_on ? "TRUE" : "FALSE") + "\r\n");
+    ReadAsProgram();
+    EXPECT_EQ(EntryPassword, Text(password));
+    EXPECT_EQ(CommandDisplay, log_on);
+  }
+}
+
+TEST(ConfigToolTest, TakesALineEndingInCarriageReturnLineFeed) {
+  Session session;
+  const std::string password = AcceptableCharacters().substr(3, 5);
+  const ToolResult result =
+      RunTool(kTool, {"--password-stdin", "--log=on"}, password + "\r\n", session.Dir());
+  ASSERT_EQ(result.exit_code, 0) << result.err;
+  ReadAsProgram();
+  EXPECT_EQ(EntryPassword, Text(password));
+  EXPECT_TRUE(CommandDisplay);
+}
+
+TEST(ConfigToolTest, WritesTheCurrentDirectorysFilePrivatelyWithTheLogOff) {
+  const TempDir dir;
+  const std::string path = dir / kConfigFileName;
+  WriteFileBytes(path, "old\r\nTRUE\r\n");
+  chmod(path.c_str(), 0644);
+  const ToolResult result = RunTool(kTool, {"--password-stdin"}, "\n", dir.Path());
+  ASSERT_EQ(result.exit_code, 0) << result.err;
+  EXPECT_EQ(ReadFileBytes(path), "\r\nFALSE\r\n");
+  EXPECT_EQ(FileMode(path), 0600);
+}
+
+struct Refusal {
+  std::string password;
+  std::string reason;
+};
+
+TEST(ConfigToolTest, RefusesPasswordsTheProgramOrTheGateCannotTake) {
+  std::vector<Refusal> refusals = {
+      {"Tajne-heslo", "character 6 is not a letter or digit"},
+      {"Tajne heslo", "character 6 is not a letter or digit"},
+      {"Tajn\xc3\xa9", "character 5 is not a letter or digit"},
+      {"Tajne\t", "character 6 is not a letter or digit"},
+      {std::string(23, AcceptableCharacters()[0]), "has 23 characters; the entry field holds 22"},
+  };
+  for (const char unusable : UnusableCharacters()) {
+    refusals.push_back({std::string(5, AcceptableCharacters()[0]) + unusable,
+                        "character 6 would be stored as a character that is not a letter or "
+                        "digit"});
+  }
+  const TempDir dir;
+  const std::string path = dir / kConfigFileName;
+  for (const Refusal& refusal : refusals) {
+    SCOPED_TRACE("password \"" + refusal.password + "\"");
+    const ToolResult result =
+        RunTool(kTool, {"--password-stdin", "--output", path}, refusal.password + "\n");
+    EXPECT_EQ(result.exit_code, 1);
+    EXPECT_NE(result.err.find(refusal.reason), std::string::npos) << result.err;
+    EXPECT_EQ(result.err.find(refusal.password), std::string::npos) << "shows the password";
+    EXPECT_FALSE(std::filesystem::exists(path));
+  }
+}
+
+struct UsageCase {
+  std::vector<std::string> args;
+  std::string message;
+};
+
+TEST(ConfigToolTest, UsageErrorsWriteNothing) {
+  const std::vector<UsageCase> cases = {
+      {{"Tajne"}, "never taken from the command line"},
+      {{"--log", "maybe"}, "--log takes on or off"},
+      {{"--password-stdin", "--output"}, "--output needs a value"},
+      {{"--frobnicate"}, "unknown option --frobnicate"},
+      {{"--check", kConfigFileName, "--log", "on"}, "--check takes no other option"},
+      {{}, "standard input is not a terminal; use --password-stdin"},
+  };
+  const TempDir dir;
+  for (const UsageCase& usage : cases) {
+    SCOPED_TRACE(usage.message);
+    const ToolResult result = RunTool(kTool, usage.args, "Tajne\n", dir.Path());
+    EXPECT_EQ(result.exit_code, 64);
+    EXPECT_NE(result.err.find(usage.message), std::string::npos) << result.err;
+    EXPECT_TRUE(result.out.empty());
+    EXPECT_FALSE(std::filesystem::exists(dir / kConfigFileName));
+  }
+}
+
+struct CheckCase {
+  std::string bytes;
+  std::string report;
+  std::size_t program_password_length;
+  bool program_log_on;
+};
+
+TEST(ConfigToolTest, CheckReportsWhatTheProgramReads) {
+  const std::string all = AcceptableCharacters();
+  constexpr const char* kLockedOut =
+      ": it can never be typed, and the program ends after three wrong attempts\n";
+  const std::vector<CheckCase> cases = {
+      {"\r\nTRUE\r\n", "password: none\nlog: ON\n", 0, true},
+      {StoredLine(all.substr(0, 6)) + "\r\nFALSE\r\n", "password: set (6 characters)\nlog: OFF\n",
+       6, false},
+      {"ab:cd\r\nTRUE\r\n",
+       "password: rejected, stored character 3 is not a letter or digit: the program starts "
+       "without a password\nlog: ON\n",
+       0, true},
+      {StoredLine(std::string(23, all[0])) + "\r\ntrue\r\n",
+       std::string("password: set (23 characters)\nnote: the entry field holds 22 characters") +
+           kLockedOut + "log: OFF\n",
+       23, false},
+      // '0' is the lowest digit, so what it stores is below the digits.
+      {"0",
+       std::string("password: set (1 character)\nnote: character 1 is not a letter or digit, "
+                   "which the entry field does not take") +
+           kLockedOut + "log: OFF\n",
+       1, false},
+  };
+  Session session;
+  const std::string path = (session.Dir() / kConfigFileName).string();
+  for (const CheckCase& check : cases) {
+    SCOPED_TRACE(check.report);
+    WriteFileBytes(path, check.bytes);
+    const ToolResult result = RunTool(kTool, {"--check", path});
+    EXPECT_EQ(result.exit_code, 0) << result.err;
+    EXPECT_EQ(result.out, check.report);
+    ReadAsProgram();
+    EXPECT_EQ(EntryPassword.Length(), check.program_password_length);
+    EXPECT_EQ(CommandDisplay, check.program_log_on);
+  }
+}
+
+TEST(ConfigToolTest, CheckOfAMissingFileFails) {
+  const TempDir dir;
+  const ToolResult result = RunTool(kTool, {"--check", dir / kConfigFileName});
+  EXPECT_EQ(result.exit_code, 1);
+  EXPECT_NE(result.err.find("file not found"), std::string::npos) << result.err;
+  EXPECT_TRUE(result.out.empty());
+}
+
+}  // namespace
+}  // namespace velmora

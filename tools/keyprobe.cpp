@@ -1,0 +1,142 @@
+// A test screen on the real window that prints every key byte it reads, one
+// decimal number a line, until a break ends it (exit code 255).
+#include <time.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "platform/graph.h"
+#include "platform/keyboard.h"
+#include "platform/png_file.h"
+#include "platform/program_exit.h"
+#include "platform/sdl/sdl_host.h"
+
+namespace {
+
+using velmora::Text;
+
+struct Options {
+  int present_frames = 0;
+  std::string frame_path;
+  bool stamp_first_frame = false;
+};
+
+[[noreturn]] void Usage() {
+  std::fprintf(stderr,
+               "usage: velmora2-keyprobe [--present-bench FRAMES] [--write-frame FILE.png]\n"
+               "                         [--stamp-first-frame]\n");
+  std::exit(2);
+}
+
+Options ParseOptions(int argc, char** argv) {
+  Options options;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view option = argv[i];
+    const bool has_value = i + 1 < argc;
+    if (option == "--present-bench" && has_value) {
+      options.present_frames = std::atoi(argv[++i]);
+      if (options.present_frames <= 0) Usage();
+    } else if (option == "--write-frame" && has_value) {
+      options.frame_path = argv[++i];
+    } else if (option == "--stamp-first-frame") {
+      options.stamp_first_frame = true;
+    } else {
+      Usage();
+    }
+  }
+  return options;
+}
+
+// Every colour (index 0 in the background colour), the fill patterns,
+// outlined bars and text with code page 437 characters: enough to see a wrong
+// palette, scale or offset.
+void DrawTestScreen() {
+  using namespace velmora;
+  SetBkColor(1);
+  SetFillStyle(1, 7);
+  Bar(0, 0, 639, 31);
+  SetTextJustify(0, 2);
+  SetColor(0);
+  OutTextXY(8, 12, "Velmora II key probe: every key read prints as a byte");
+  SetColor(15);
+  for (int color = 0; color < 16; ++color) {
+    SetFillStyle(1, color);
+    Bar3D(8 + color * 39, 48, 40 + color * 39, 120, 0, false);
+  }
+  for (int pattern = 0; pattern <= 12; ++pattern) {
+    SetFillStyle(pattern, 2 + pattern % 14);
+    Bar(8 + pattern * 48, 136, 48 + pattern * 48, 260);
+  }
+  SetColor(14);
+  SetFillStyle(9, 4);
+  Bar3D(40, 300, 300, 420, 0, false);
+  SetFillStyle(11, 10);
+  Bar(340, 300, 600, 420);
+  SetColor(11);
+  SetTextJustify(1, 1);
+  OutTextXY(170, 360, "\xC9\xCD\xCD\xBB \x82\x84\x94\x81 \xB0\xB1\xB2\xDB \x03\x04\x05\x06");
+  SetTextJustify(0, 0);
+  SetColor(15);
+  OutTextXY(0, 479, "Break, Ctrl+Break or closing the window ends it.");
+}
+
+std::int64_t UnixNs() {
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  return static_cast<std::int64_t>(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
+}
+
+// Full frames: the host presents the whole frame whatever changed.
+void PresentBench(int frames) {
+  using Clock = std::chrono::steady_clock;
+  Clock::duration total{};
+  for (int frame = 0; frame < frames; ++frame) {
+    const int x = frame % velmora::kScreenWidth;
+    velmora::Screen().Put(x, 470, static_cast<std::uint8_t>(velmora::Screen().At(x, 470) ^ 15));
+    const Clock::time_point start = Clock::now();
+    velmora::PresentIfChanged();
+    total += Clock::now() - start;
+  }
+  const double mean_ms = std::chrono::duration<double, std::milli>(total).count() / frames;
+  std::printf("present-ms-per-frame %.3f\n", mean_ms);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const Options options = ParseOptions(argc, argv);
+  velmora::SdlHost host;
+  velmora::AttachHost(&host);
+  try {
+    velmora::InitGraph(velmora::kVgaDriver, velmora::kVgaHighMode, " ");
+    if (velmora::GraphResult() != velmora::grOk) return 2;
+    DrawTestScreen();
+    if (!options.frame_path.empty() &&
+        !velmora::WriteFramePng(options.frame_path, velmora::Screen())) {
+      std::fprintf(stderr, "cannot write %s\n", options.frame_path.c_str());
+      velmora::CloseGraph();
+      return 1;
+    }
+    velmora::PresentIfChanged();
+    if (options.stamp_first_frame) {
+      std::fprintf(stderr, "first-frame-unix-ns %lld\n", static_cast<long long>(UnixNs()));
+    }
+    if (options.present_frames > 0) {
+      PresentBench(options.present_frames);
+      velmora::CloseGraph();
+      return 0;
+    }
+    while (true) {
+      if (velmora::KeyPressed()) {
+        std::printf("%u\n", static_cast<unsigned>(velmora::ReadKey()));
+        std::fflush(stdout);
+      }
+    }
+  } catch (const velmora::ProgramExit& exit) {
+    velmora::CloseGraph();
+    return exit.code;
+  }
+}

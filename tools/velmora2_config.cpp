@@ -1,0 +1,356 @@
+// velmora2-config: writes velmora2.cfg from a password typed without echo (or
+// one line of standard input), and reports what the program makes of a file.
+
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/config.h"
+#include "deployment.h"
+#include "platform/host.h"
+#include "platform/program_exit.h"
+#include "platform/scripted_host.h"
+#include "platform/text_file.h"
+
+namespace velmora {
+namespace {
+
+constexpr int kUsageError = 64;
+constexpr int kFailure = 1;
+
+// The password gate's entry field holds this many characters.
+constexpr std::size_t kEntryFieldCapacity = 22;
+
+constexpr const char* kUsage =
+    "Usage: velmora2-config [--output FILE] [--log on|off] [--password-stdin]\n"
+    "       velmora2-config --check FILE\n";
+
+constexpr const char* kHelp =
+    "Writes the configuration file of Velmora II, or reports what the program\n"
+    "reads from one.\n"
+    "\n"
+    "  --output FILE     file to write (default ./velmora2.cfg); mode 0600\n"
+    "  --log on|off      line 2: on shows the message log, off the listing of\n"
+    "                    ZAZNAMY (default off)\n"
+    "  --password-stdin  read the password as one line of standard input instead\n"
+    "                    of asking twice on the terminal without echo\n"
+    "  --check FILE      report the password state (never the password) and the\n"
+    "                    log setting as the program reads them\n"
+    "  --help            this text\n"
+    "\n"
+    "The password is never taken from the command line. An empty password means\n"
+    "none. It may hold letters and digits (0-9, A-Z, a-z) whose stored form is a\n"
+    "letter or digit too, at most 22 of them (the entry field holds 22).\n";
+
+constexpr const char* kExitStatusHelp =
+    "Exit status: 0 done, 1 refused password or failure, 64 usage error.\n";
+
+struct Options {
+  bool help = false;
+  std::optional<std::string> check_path;
+  std::string output_path = kConfigFileName;
+  bool output_given = false;
+  bool log_on = false;
+  bool log_given = false;
+  bool password_stdin = false;
+};
+
+struct UsageError {
+  std::string message;
+};
+
+// "--name value" or "--name=value": true when `arg` is this option, its value
+// then in `value`.
+bool TakeValue(std::string_view name, int argc, char** argv, int& index, std::string& value) {
+  const std::string_view arg = argv[index];
+  if (!arg.starts_with(name)) return false;
+  if (arg.size() == name.size()) {
+    if (index + 1 >= argc) throw UsageError{std::string(name) + " needs a value"};
+    value = argv[++index];
+    return true;
+  }
+  if (arg[name.size()] != '=') return false;
+  value = arg.substr(name.size() + 1);
+  return true;
+}
+
+Options ParseOptions(int argc, char** argv) {
+  Options options;
+  std::string value;
+  for (int index = 1; index < argc; ++index) {
+    const std::string_view arg = argv[index];
+    if (arg == "--help") {
+      options.help = true;
+    } else if (TakeValue("--check", argc, argv, index, value)) {
+      options.check_path = value;
+    } else if (TakeValue("--output", argc, argv, index, value)) {
+      options.output_path = value;
+      options.output_given = true;
+    } else if (TakeValue("--log", argc, argv, index, value)) {
+      if (value != "on" && value != "off") throw UsageError{"--log takes on or off"};
+      options.log_on = value == "on";
+      options.log_given = true;
+    } else if (arg == "--password-stdin") {
+      options.password_stdin = true;
+    } else if (arg.starts_with("-")) {
+      throw UsageError{"unknown option " + std::string(arg)};
+    } else {
+      throw UsageError{
+          "unexpected argument; the password is never taken from the command line (use "
+          "--password-stdin or type it when asked)"};
+    }
+  }
+  if (options.check_path && (options.output_given || options.log_given || options.password_stdin)) {
+    throw UsageError{"--check takes no other option"};
+  }
+  if (options.output_path.empty()) throw UsageError{"--output needs a file name"};
+  return options;
+}
+
+bool StoredFormIsAlphanumeric(std::uint8_t code) {
+  return code + deployment::kScrambleOffset <= 0xFF &&
+         IsAlphanumeric(static_cast<std::uint8_t>(code + deployment::kScrambleOffset));
+}
+
+std::string UnusableCharacters() {
+  std::string list;
+  for (int code = 0; code < 0x100; ++code) {
+    const auto character = static_cast<std::uint8_t>(code);
+    if (IsAlphanumeric(character) && !StoredFormIsAlphanumeric(character)) {
+      if (!list.empty()) list += ' ';
+      list += static_cast<char>(character);
+    }
+  }
+  return list;
+}
+
+// Positions only: the refusal must not show the secret.
+std::optional<std::string> PasswordRefusal(std::string_view password) {
+  for (std::size_t i = 0; i < password.size(); ++i) {
+    const auto code = static_cast<std::uint8_t>(password[i]);
+    const std::string position = "character " + std::to_string(i + 1);
+    if (!IsAlphanumeric(code)) {
+      return position +
+             " is not a letter or digit (0-9, A-Z, a-z); the entry field takes nothing else";
+    }
+    if (!StoredFormIsAlphanumeric(code)) {
+      return position +
+             " would be stored as a character that is not a letter or digit, so the "
+             "program would start without a password; with scramble offset " +
+             std::to_string(deployment::kScrambleOffset) +
+             " these cannot be used: " + UnusableCharacters();
+    }
+  }
+  if (password.size() > kEntryFieldCapacity) {
+    return "the password has " + std::to_string(password.size()) +
+           " characters; the entry field holds " + std::to_string(kEntryFieldCapacity);
+  }
+  return std::nullopt;
+}
+
+std::string ConfigFileBytes(std::string_view password, bool log_on) {
+  const Text stored = ScramblePassword(Text(password));
+  return std::string(stored.View()) + "\r\n" + (log_on ? "TRUE" : "FALSE") + "\r\n";
+}
+
+termios saved_terminal;
+
+// A signal while echo is off must not leave the terminal silent.
+void RestoreTerminalAndDie(int signal_number) {
+  tcsetattr(STDIN_FILENO, TCSANOW, &saved_terminal);
+  std::signal(signal_number, SIG_DFL);
+  std::raise(signal_number);
+}
+
+constexpr int kTerminalSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+
+std::optional<std::string> ReadHiddenLine(const char* prompt) {
+  std::cerr << prompt << std::flush;
+  if (tcgetattr(STDIN_FILENO, &saved_terminal) != 0) return std::nullopt;
+  for (const int signal_number : kTerminalSignals)
+    std::signal(signal_number, RestoreTerminalAndDie);
+  termios quiet = saved_terminal;
+  quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+  quiet.c_lflag |= ECHONL;
+  std::optional<std::string> line;
+  if (tcsetattr(STDIN_FILENO, TCSANOW, &quiet) == 0) {
+    std::string text;
+    if (std::getline(std::cin, text)) line = text;
+    tcsetattr(STDIN_FILENO, TCSANOW, &saved_terminal);
+  }
+  for (const int signal_number : kTerminalSignals) std::signal(signal_number, SIG_DFL);
+  return line;
+}
+
+void StripLineEnd(std::string& line) {
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+}
+
+struct Failure {
+  std::string message;
+};
+
+std::string ReadPassword(bool from_stdin) {
+  std::string password;
+  if (from_stdin) {
+    std::getline(std::cin, password);
+    if (std::cin.bad()) throw Failure{"cannot read standard input"};
+    StripLineEnd(password);
+    return password;
+  }
+  if (!isatty(STDIN_FILENO)) {
+    throw UsageError{"standard input is not a terminal; use --password-stdin"};
+  }
+  const auto first = ReadHiddenLine("Password (empty for none): ");
+  if (!first) throw Failure{"cannot read the password from the terminal"};
+  const auto second = ReadHiddenLine("Password again: ");
+  if (!second) throw Failure{"cannot read the password from the terminal"};
+  if (*first != *second) throw Failure{"the two passwords differ; nothing written"};
+  password = *first;
+  StripLineEnd(password);
+  return password;
+}
+
+// Through a private temporary file renamed over the target: the secret is
+// never readable by others, not even for a moment, and a failure leaves the
+// old file as it was.
+void WriteSecretFile(const std::string& path, const std::string& bytes) {
+  std::string temporary = path + ".XXXXXX";
+  const int descriptor = mkstemp(temporary.data());
+  if (descriptor < 0) throw Failure{"cannot create " + path + ": " + std::strerror(errno)};
+  bool done = write(descriptor, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size()) &&
+              fsync(descriptor) == 0;
+  int error = errno;
+  if (close(descriptor) != 0 && done) {
+    done = false;
+    error = errno;
+  }
+  if (done && std::rename(temporary.c_str(), path.c_str()) != 0) {
+    done = false;
+    error = errno;
+  }
+  if (!done) {
+    unlink(temporary.c_str());
+    throw Failure{"cannot write " + path + ": " + std::strerror(error)};
+  }
+}
+
+int WriteConfig(const Options& options) {
+  const std::string password = ReadPassword(options.password_stdin);
+  if (const auto refusal = PasswordRefusal(password)) {
+    throw Failure{"password refused: " + *refusal + "; nothing written"};
+  }
+  WriteSecretFile(options.output_path, ConfigFileBytes(password, options.log_on));
+  return 0;
+}
+
+std::string DescribePassword(Text line) {
+  if (line.Empty()) return "password: none\n";
+  const Text stored = line;
+  if (!DescramblePassword(line)) {
+    std::size_t position = 0;
+    while (IsAlphanumeric(stored[position])) ++position;
+    return "password: rejected, stored character " + std::to_string(position + 1) +
+           " is not a letter or digit: the program starts without a password\n";
+  }
+  std::string report = "password: set (" + std::to_string(line.Length()) +
+                       (line.Length() == 1 ? " character)\n" : " characters)\n");
+  constexpr const char* kLockedOut =
+      ": it can never be typed, and the program ends after three wrong attempts\n";
+  if (line.Length() > kEntryFieldCapacity) {
+    report += "note: the entry field holds " + std::to_string(kEntryFieldCapacity) + " characters" +
+              kLockedOut;
+  }
+  for (std::size_t i = 0; i < line.Length(); ++i) {
+    if (!IsAlphanumeric(line[i])) {
+      report += "note: character " + std::to_string(i + 1) +
+                " is not a letter or digit, which the entry field does not take" + kLockedOut;
+      break;
+    }
+  }
+  return report;
+}
+
+struct HostAttachment {
+  explicit HostAttachment(Host& host) { AttachHost(&host); }
+  ~HostAttachment() { AttachHost(nullptr); }
+  HostAttachment(const HostAttachment&) = delete;
+  HostAttachment& operator=(const HostAttachment&) = delete;
+};
+
+std::string OpenErrorText(int dos_code) {
+  switch (dos_code) {
+    case 2:
+      return "file not found";
+    case 3:
+      return "path not found";
+    case 4:
+      return "too many open files";
+    case 5:
+      return "access denied";
+    default:
+      return "DOS error " + std::to_string(dos_code);
+  }
+}
+
+int CheckConfig(const std::string& path) {
+  if (path.size() > Text::kMaxLength) throw Failure{path + ": the name is too long"};
+  // A read error reaches the console as the program would show it.
+  ScriptedHost console;
+  const HostAttachment attachment(console);
+  TextFile file;
+  const int code = OpenTextFile(file, Text(path));
+  if (code != 0) {
+    throw Failure{"cannot open " + path + " (" + OpenErrorText(code) +
+                  "): the program stops at its file check"};
+  }
+  try {
+    const Text password_line = ReadTextLine(file);
+    const Text setting_line = ReadTextLine(file);
+    CloseTextFile(file);
+    std::cout << DescribePassword(password_line)
+              << (setting_line == Text("TRUE") ? "log: ON\n" : "log: OFF\n");
+  } catch (const ProgramExit&) {
+    std::string message = console.Transcript();
+    if (!message.empty() && message.back() == '\n') message.pop_back();
+    throw Failure{"cannot read " + path + ": " + message};
+  }
+  return 0;
+}
+
+int Run(int argc, char** argv) {
+  const Options options = ParseOptions(argc, argv);
+  if (options.help) {
+    std::cout << kUsage << '\n'
+              << kHelp << "\nWith this build's scramble offset (" << deployment::kScrambleOffset
+              << ") these cannot be used: " << UnusableCharacters() << "\n\n"
+              << kExitStatusHelp;
+    return 0;
+  }
+  return options.check_path ? CheckConfig(*options.check_path) : WriteConfig(options);
+}
+
+}  // namespace
+}  // namespace velmora
+
+int main(int argc, char** argv) {
+  try {
+    return velmora::Run(argc, argv);
+  } catch (const velmora::UsageError& error) {
+    std::cerr << "velmora2-config: " << error.message << '\n' << velmora::kUsage;
+    return velmora::kUsageError;
+  } catch (const velmora::Failure& error) {
+    std::cerr << "velmora2-config: " << error.message << '\n';
+    return velmora::kFailure;
+  }
+}

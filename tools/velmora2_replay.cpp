@@ -1,0 +1,302 @@
+// velmora2-replay: runs the program on the scripted host, without a display and
+// on a virtual clock, so that a session repeats exactly: console transcript on
+// stdout, screenshots as PNG files.
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/driver.h"
+#include "platform/host.h"
+#include "platform/png_file.h"
+#include "platform/scripted_host.h"
+
+namespace velmora {
+namespace {
+
+constexpr int kUsageError = 64;
+constexpr int kScriptEnded = 65;
+constexpr int kCannotRead = 66;
+constexpr int kInternalError = 70;
+constexpr int kCannotWrite = 73;
+
+constexpr const char* kUsage =
+    "Usage: velmora2-replay [--dir DIR] [--start \"YYYY-MM-DD HH:MM:SS\"] [--script FILE]\n"
+    "                       [--out DIR] [--no-display] [--] [SCRIPT WORD...]\n";
+
+constexpr const char* kHelp =
+    "Runs Velmora II without a display on a virtual clock that only advances\n"
+    "while the program waits, so a run repeats exactly. The program's console\n"
+    "output goes to standard output; the exit status is the program's.\n"
+    "\n"
+    "  --dir DIR         working directory of the program (velmora2.cfg, ZAZNAMY)\n"
+    "  --start TIME      start of the clock, \"YYYY-MM-DD HH:MM:SS\", years\n"
+    "                    1980-2099 (default \"2002-03-05 09:05:07\")\n"
+    "  --script FILE     key script, \"-\" for standard input; script words given\n"
+    "                    as arguments follow it\n"
+    "  --out DIR         where the PNG files go (default .; made when missing)\n"
+    "  --no-display      the display cannot be opened\n"
+    "  --help            this text\n"
+    "\n"
+    "Script words, separated by blanks or line ends:\n"
+    "  KEY          a key: a printable character (a A 7 + -), Space, Enter, Esc,\n"
+    "               Backspace, Tab, Shift+Tab, F1..F12 (also with Shift+, Ctrl+,\n"
+    "               Alt+), Up Down Left Right Home End PgUp PgDn Ins Del (also\n"
+    "               with Ctrl+), Ctrl+A..Ctrl+Z, Alt+A..Alt+Z, Alt+0..Alt+9;\n"
+    "               names are case-sensitive\n"
+    "  type:TEXT    the characters of TEXT as keys, one by one\n"
+    "  wait:MS      the next step comes MS milliseconds of program time later\n"
+    "  shot:NAME    OUT/NAME.png of the screen once the program next waits for a\n"
+    "               key; NAME of letters, digits, '.', '_', '-', not \"final\"\n"
+    "  Break        a Ctrl-Break\n"
+    "  # ...        a comment up to the line end\n"
+    "Keys are taken as soon as the program looks for one. OUT/final.png gets the\n"
+    "last frame shown, when there was one.\n"
+    "\n"
+    "Example: two seconds after the start, open the Information submenu, leave\n"
+    "it and end the program; shots/start.png, shots/info.png, shots/final.png:\n"
+    "  velmora2-replay --dir demo --out shots \\\n"
+    "      wait:2000 shot:start i shot:info Esc F10 a\n"
+    "\n"
+    "Exit status: the program's; 64 usage error or bad script, 65 the script\n"
+    "ended while the program waits for a key (shots taken so far are written),\n"
+    "66 a script or directory cannot be read, 73 a PNG cannot be written.\n";
+
+struct Options {
+  bool help = false;
+  std::string dir;
+  LocalTime start{2002, 3, 5, 2, 9, 5, 7, 0};
+  std::optional<std::string> script_path;
+  std::vector<std::string> script_words;
+  std::string out_dir = ".";
+  bool no_display = false;
+};
+
+struct Failure {
+  int exit_code;
+  std::string message;
+};
+
+Failure UsageError(std::string message) {
+  return {kUsageError, std::move(message)};
+}
+
+// "--name value" or "--name=value": true when `arg` is this option, its value
+// then in `value`.
+bool TakeValue(std::string_view name, int argc, char** argv, int& index, std::string& value) {
+  const std::string_view arg = argv[index];
+  if (!arg.starts_with(name)) return false;
+  if (arg.size() == name.size()) {
+    if (index + 1 >= argc) throw UsageError(std::string(name) + " needs a value");
+    value = argv[++index];
+    return true;
+  }
+  if (arg[name.size()] != '=') return false;
+  value = arg.substr(name.size() + 1);
+  return true;
+}
+
+bool TakeNumber(std::string_view text, std::size_t start, std::size_t digits, int& number) {
+  const char* first = text.data() + start;
+  const char* last = first + digits;
+  const auto [end, error] = std::from_chars(first, last, number);
+  return error == std::errc() && end == last && number >= 0;
+}
+
+LocalTime ParseStart(std::string_view text) {
+  LocalTime time;
+  const bool shaped = text.size() == 19 && text[4] == '-' && text[7] == '-' && text[10] == ' ' &&
+                      text[13] == ':' && text[16] == ':';
+  if (!shaped || !TakeNumber(text, 0, 4, time.year) || !TakeNumber(text, 5, 2, time.month) ||
+      !TakeNumber(text, 8, 2, time.day) || !TakeNumber(text, 11, 2, time.hour) ||
+      !TakeNumber(text, 14, 2, time.minute) || !TakeNumber(text, 17, 2, time.second)) {
+    throw UsageError("--start takes \"YYYY-MM-DD HH:MM:SS\"");
+  }
+  namespace chrono = std::chrono;
+  const chrono::year_month_day date{chrono::year(time.year),
+                                    chrono::month(static_cast<unsigned>(time.month)),
+                                    chrono::day(static_cast<unsigned>(time.day))};
+  if (!date.ok() || time.hour > 23 || time.minute > 59 || time.second > 59) {
+    throw UsageError("--start: no such time: " + std::string(text));
+  }
+  // The range the DOS clock can hold.
+  if (time.year < 1980 || time.year > 2099) throw UsageError("--start: years 1980-2099 only");
+  time.day_of_week = static_cast<int>(chrono::weekday(chrono::sys_days(date)).c_encoding());
+  return time;
+}
+
+Options ParseOptions(int argc, char** argv) {
+  Options options;
+  std::string value;
+  bool words_only = false;
+  for (int index = 1; index < argc; ++index) {
+    const std::string_view arg = argv[index];
+    // A lone "-" is the minus key.
+    if (words_only || !arg.starts_with("--")) {
+      options.script_words.emplace_back(arg);
+    } else if (arg == "--") {
+      words_only = true;
+    } else if (arg == "--help") {
+      options.help = true;
+    } else if (arg == "--no-display") {
+      options.no_display = true;
+    } else if (TakeValue("--dir", argc, argv, index, value)) {
+      options.dir = value;
+    } else if (TakeValue("--start", argc, argv, index, value)) {
+      options.start = ParseStart(value);
+    } else if (TakeValue("--script", argc, argv, index, value)) {
+      options.script_path = value;
+    } else if (TakeValue("--out", argc, argv, index, value)) {
+      options.out_dir = value;
+    } else {
+      throw UsageError("unknown option " + std::string(arg));
+    }
+  }
+  if (options.out_dir.empty()) throw UsageError("--out needs a directory");
+  return options;
+}
+
+std::string ReadScript(const Options& options) {
+  std::string script;
+  if (options.script_path) {
+    if (*options.script_path == "-") {
+      script.assign(std::istreambuf_iterator<char>(std::cin), {});
+    } else {
+      std::ifstream file(*options.script_path, std::ios::binary);
+      if (!file) {
+        throw Failure{kCannotRead,
+                      "cannot read " + *options.script_path + ": " + std::strerror(errno)};
+      }
+      script.assign(std::istreambuf_iterator<char>(file), {});
+    }
+    script += '\n';
+  }
+  // One word a line, so that a "#" in an argument comments out only that one.
+  for (const std::string& word : options.script_words) script += word + '\n';
+  return script;
+}
+
+bool IsFileNameCharacter(char c) {
+  return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '.' ||
+         c == '_' || c == '-';
+}
+
+// Shot names become file names in the output directory: no paths, no hidden
+// names, no overwriting another shot or the final frame.
+void CheckShotNames(const std::vector<ScriptStep>& steps) {
+  std::set<std::string> names;
+  for (const ScriptStep& step : steps) {
+    if (step.kind != ScriptStep::Kind::kShot) continue;
+    const std::string& name = step.name;
+    bool plain = name.front() != '.';
+    for (const char c : name) plain = plain && IsFileNameCharacter(c);
+    if (!plain) {
+      throw UsageError("bad shot name \"" + name +
+                       "\": letters, digits, '.', '_' and '-' only, not first '.'");
+    }
+    if (name == "final") throw UsageError("shot name \"final\" is kept for the final frame");
+    if (!names.insert(name).second) throw UsageError("shot name \"" + name + "\" used twice");
+  }
+}
+
+std::vector<ScriptStep> ParseSteps(const Options& options) {
+  std::vector<ScriptStep> steps;
+  try {
+    steps = ParseScript(ReadScript(options));
+  } catch (const std::invalid_argument& error) {
+    throw UsageError(error.what());
+  }
+  CheckShotNames(steps);
+  return steps;
+}
+
+std::filesystem::path PrepareOutDir(const std::string& out_dir) {
+  std::error_code error;
+  const std::filesystem::path path = std::filesystem::absolute(out_dir, error);
+  if (!error) std::filesystem::create_directories(path, error);
+  if (error) throw Failure{kCannotWrite, "cannot make " + out_dir + ": " + error.message()};
+  return path;
+}
+
+struct HostAttachment {
+  explicit HostAttachment(Host& host) { AttachHost(&host); }
+  ~HostAttachment() { AttachHost(nullptr); }
+  HostAttachment(const HostAttachment&) = delete;
+  HostAttachment& operator=(const HostAttachment&) = delete;
+};
+
+// False when a file could not be written; the others are still tried.
+bool WriteImages(const ScriptedHost& host, const std::filesystem::path& out_dir) {
+  bool all_written = true;
+  const auto write = [&](const std::string& name, const Framebuffer& frame) {
+    const std::string path = (out_dir / (name + ".png")).string();
+    if (!WriteFramePng(path, frame)) {
+      std::cerr << "velmora2-replay: cannot write " << path << '\n';
+      all_written = false;
+    }
+  };
+  for (const CapturedFrame& shot : host.Shots()) write(shot.name, shot.frame);
+  if (host.PresentCount() > 0) write("final", host.LastFrame());
+  return all_written;
+}
+
+int Run(int argc, char** argv) {
+  const Options options = ParseOptions(argc, argv);
+  if (options.help) {
+    std::cout << kUsage << '\n' << kHelp;
+    return 0;
+  }
+  ScriptedHost host(options.start, ParseSteps(options));
+  host.SetDisplayAvailable(!options.no_display);
+  const std::filesystem::path out_dir = PrepareOutDir(options.out_dir);
+  if (!options.dir.empty() && chdir(options.dir.c_str()) != 0) {
+    throw Failure{kCannotRead, "cannot enter " + options.dir + ": " + std::strerror(errno)};
+  }
+
+  int exit_code = 0;
+  bool script_ended = false;
+  {
+    const HostAttachment attachment(host);
+    try {
+      exit_code = RunProgram();
+    } catch (const ScriptExhausted&) {
+      script_ended = true;
+    }
+  }
+  std::cout << host.Transcript() << std::flush;
+  const bool images_written = WriteImages(host, out_dir);
+  if (script_ended) {
+    std::cerr << "velmora2-replay: the script ended while the program waits for a key; add keys "
+                 "that end the program\n";
+    return kScriptEnded;
+  }
+  return images_written ? exit_code : kCannotWrite;
+}
+
+}  // namespace
+}  // namespace velmora
+
+int main(int argc, char** argv) {
+  try {
+    return velmora::Run(argc, argv);
+  } catch (const velmora::Failure& failure) {
+    std::cerr << "velmora2-replay: " << failure.message << '\n';
+    if (failure.exit_code == velmora::kUsageError) std::cerr << velmora::kUsage;
+    return failure.exit_code;
+  } catch (const std::exception& error) {
+    std::cerr << "velmora2-replay: " << error.what() << '\n';
+    return velmora::kInternalError;
+  }
+}
