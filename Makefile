@@ -23,4 +23,4 @@ sanitize: deps
 	ctest --preset sanitize
 
 bench: build
-	build/release/bench/velmora_bench
+	build/release/velmora_bench

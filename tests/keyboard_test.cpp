@@ -1,0 +1,65 @@
+#include "platform/keyboard.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/console.h"
+#include "platform/program_exit.h"
+#include "platform/timing.h"
+#include "session.h"
+
+namespace velmora {
+namespace {
+
+TEST(KeyboardTest, KeysArriveInTypingOrderWithExtendedKeysAsTwoBytes) {
+  Session session;
+  session.OpenGraphics(false, "a F7 Enter Alt+F7 Ctrl+F4 End wait:100");
+  std::vector<int> bytes;
+  while (bytes.size() < 10) bytes.push_back(ReadKey());
+  EXPECT_EQ(bytes, (std::vector<int>{'a', 0, 65, 13, 0, 110, 0, 97, 0, 79}));
+  EXPECT_FALSE(KeyPressed());
+}
+
+TEST(KeyboardTest, KeyPressedTakesNothingAndKeysTypedDuringAPauseStayQueued) {
+  Session session;
+  session.OpenGraphics(false, "wait:50 x");
+  Delay(100);
+  EXPECT_TRUE(KeyPressed());
+  EXPECT_TRUE(KeyPressed());
+  EXPECT_EQ(ReadKey(), 'x');
+  EXPECT_EQ(session.Host().SteadyMs(), 100);
+}
+
+TEST(KeyboardTest, ABreakEmptiesTheQueueWritesCaretCAndEndsWith255) {
+  Session session;
+  session.OpenGraphics(false, "a wait:10 b Break");
+  EXPECT_EQ(ReadKey(), 'a');
+  try {
+    ReadKey();
+    FAIL() << "the break did not end the program";
+  } catch (const ProgramExit& exit) {
+    EXPECT_EQ(exit.code, 255);
+  }
+  EXPECT_EQ(session.Host().Transcript(), "^C\n");
+}
+
+TEST(KeyboardTest, ABreakDuringAPauseEndsTheProgramAtTheNextConsoleWrite) {
+  Session session;
+  session.OpenGraphics(false, "Break");
+  Delay(20);
+  EXPECT_THROW(ConsoleWrite("Konec"), ProgramExit);
+  EXPECT_EQ(session.Host().Transcript(), "^C\n");
+}
+
+TEST(ConsoleTest, WritesCodePage437AsUtf8) {
+  EXPECT_EQ(Cp437ToUtf8("\xFE Kontrola"), "■ Kontrola");
+  EXPECT_EQ(Cp437ToUtf8("\x18\x19\x1A\x1B"), "↑↓→←");
+  EXPECT_EQ(Cp437ToUtf8("\xB0\xB1\xB2\xDB"), "░▒▓█");
+  EXPECT_EQ(Cp437ToUtf8("\x82\xE1"), "éß");
+  EXPECT_EQ(UnicodeToCp437(U'é'), 130);
+  EXPECT_EQ(UnicodeToCp437(U'■'), 254);
+  EXPECT_EQ(UnicodeToCp437(U'€'), -1);
+  EXPECT_EQ(UnicodeToCp437(U'A'), 'A');
+}
+
+}  // namespace
+}  // namespace velmora
