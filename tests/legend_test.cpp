@@ -1,0 +1,164 @@
+#include "screen/legend.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <functional>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/graph.h"
+#include "screen/workspace.h"
+#include "screen_reading.h"
+#include "session.h"
+
+namespace velmora {
+namespace {
+
+// What a text of the legend looks like on screen: the fringe and body colours
+// of its dimmed and its highlighted form.
+struct HintText {
+  std::string text;
+  int x;
+  int y;
+  ShadowColors dimmed;
+  ShadowColors highlighted;
+};
+
+constexpr ShadowColors kDimmedMainFirst{8, 0};
+constexpr ShadowColors kDimmedPartnerFirst{0, 8};
+constexpr ShadowColors kFunctionKey{14, 6};
+constexpr ShadowColors kFunctionName{7, 15};
+constexpr ShadowColors kOtherKey{9, 1};
+constexpr ShadowColors kOtherName{15, 7};
+
+HintText FunctionKey(std::string text, int x, int y) {
+  return {std::move(text), x, y, kDimmedMainFirst, kFunctionKey};
+}
+HintText FunctionName(std::string text, int x, int y) {
+  return {std::move(text), x, y, kDimmedPartnerFirst, kFunctionName};
+}
+HintText OtherKey(std::string text, int x, int y) {
+  return {std::move(text), x, y, kDimmedMainFirst, kOtherKey};
+}
+HintText OtherName(std::string text, int x, int y) {
+  return {std::move(text), x, y, kDimmedMainFirst, kOtherName};
+}
+
+// The sixteen entries by index: key text, then the description if any.
+const std::array<std::vector<HintText>, 16> kEntries = {{
+    {FunctionKey("F10", 540, 390), FunctionName("Konec", 570, 390)},
+    {FunctionKey("F1", 30, 390), FunctionName("Napoveda", 50, 390)},
+    {FunctionKey("F2", 130, 390), FunctionName("Uloz", 150, 390)},
+    {FunctionKey("F3", 190, 390), FunctionName("Otevri", 210, 390)},
+    {FunctionKey("F4", 270, 390), FunctionName("Najdi", 290, 390)},
+    {FunctionKey("F5", 340, 390), FunctionName("Kopie", 360, 390)},
+    {FunctionKey("F6", 410, 390), FunctionName("CFG", 430, 390)},
+    {FunctionKey("F7", 470, 375), FunctionName("Tisk", 490, 375)},
+    {FunctionKey("F8", 465, 390), FunctionName("Vymaz", 485, 390)},
+    {FunctionKey("F9", 540, 375), FunctionName("Vlozit", 560, 375)},
+    {OtherKey("Esc", 30, 375), OtherName("Zrusit", 60, 375)},
+    {OtherKey("Enter", 130, 375), OtherName("Potvrdit", 180, 375)},
+    {OtherKey("A-Z,a-z", 260, 375)},
+    {OtherKey("0-9", 340, 375)},
+    {OtherKey("\x1A\x1B", 390, 375)},
+    {OtherKey("\x18\x19", 430, 375)},
+}};
+
+// Every entry in `highlighted` shows its highlighted form, every other one its
+// dimmed form; the body colour must also spell the text where it is visible.
+void ExpectLegend(const std::set<int>& highlighted) {
+  for (int index = 0; index < 16; ++index) {
+    for (const HintText& hint : kEntries[index]) {
+      SCOPED_TRACE("entry " + std::to_string(index) + " \"" + hint.text + "\"");
+      const ShadowColors& form = highlighted.contains(index) ? hint.highlighted : hint.dimmed;
+      EXPECT_EQ(ShadowColorsAt(Screen(), hint.x, hint.y, hint.text), form);
+      // A black or blue body merges with the panel's dots and cannot be read.
+      if (form.second != 0 && form.second != 1) {
+        EXPECT_EQ(ReadText(Screen(), hint.x + 1, hint.y - 3, static_cast<int>(hint.text.size()),
+                           static_cast<std::uint8_t>(form.second)),
+                  hint.text);
+      }
+    }
+  }
+}
+
+TEST(LegendTest, EachEntryHighlightsAloneAtItsPlace) {
+  for (const bool log_on : {true, false}) {
+    for (std::uint8_t index = 0; index < 16; ++index) {
+      SCOPED_TRACE(std::string(log_on ? "log" : "listing") + " layout, entry " +
+                   std::to_string(index));
+      Session session;
+      session.OpenGraphics(log_on);
+      DrawWorkspace();
+      DrawLegendEntry(index);
+      ExpectLegend({index});
+    }
+  }
+}
+
+TEST(LegendTest, F10KeyPixelsInBothForms) {
+  Session session;
+  session.OpenGraphics(true);
+  DrawWorkspace();
+  // The top-left pixel of the "F" and the one below right of it.
+  EXPECT_EQ(Screen().At(540, 386), 8);
+  EXPECT_EQ(Screen().At(541, 387), 0);
+  ShowLegendSet(2);
+  EXPECT_EQ(Screen().At(540, 386), 14);
+  EXPECT_EQ(Screen().At(541, 387), 6);
+  DrawWorkspace();
+  EXPECT_EQ(Screen().At(540, 386), 8);
+  EXPECT_EQ(Screen().At(541, 387), 0);
+}
+
+TEST(LegendTest, SetsAddUpUntilTheWorkspaceIsRedrawn) {
+  const std::set<int> kSet1 = {12, 13, 11};
+  const std::set<int> kSet2 = {1, 3, 4, 6, 0, 11, 14, 12};
+  const auto with = [](std::set<int> entries, const std::set<int>& more) {
+    entries.insert(more.begin(), more.end());
+    return entries;
+  };
+  struct Step {
+    const char* what;
+    std::function<void()> draw;
+    std::set<int> highlighted;
+  };
+  const std::vector<Step> steps = {
+      {"workspace drawn", DrawWorkspace, {}},
+      {"main menu set", [] { ShowLegendSet(2); }, kSet2},
+      {"exit question set over it: nothing new", [] { ShowLegendSet(0); }, kSet2},
+      {"submenu set over it: arrows up/down and Esc added", [] { ShowLegendSet(3); },
+       with(kSet2, {15, 10})},
+      {"workspace redrawn", DrawWorkspace, {}},
+      {"password gate set", [] { ShowLegendSet(1); }, kSet1},
+      {"information box set over it", [] { ShowLegendSet(4); }, with(kSet1, {10, 1})},
+      {"workspace redrawn again", DrawWorkspace, {}},
+  };
+  for (const bool log_on : {true, false}) {
+    Session session;
+    session.OpenGraphics(log_on);
+    for (const Step& step : steps) {
+      SCOPED_TRACE(std::string(log_on ? "log" : "listing") + " layout, " + step.what);
+      step.draw();
+      ExpectLegend(step.highlighted);
+    }
+  }
+}
+
+TEST(LegendTest, UnknownSetsAndEntriesChangeNothing) {
+  Session session;
+  session.OpenGraphics(true);
+  DrawWorkspace();
+  ShowLegendSet(2);
+  const std::vector<std::uint8_t> before(Screen().Pixels().begin(), Screen().Pixels().end());
+  for (const std::uint8_t set : {5, 6, 128, 255}) ShowLegendSet(set);
+  for (const std::uint8_t entry : {16, 17, 100, 255}) DrawLegendEntry(entry);
+  EXPECT_TRUE(std::ranges::equal(Screen().Pixels(), before));
+}
+
+}  // namespace
+}  // namespace velmora
