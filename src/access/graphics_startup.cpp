@@ -16,8 +16,8 @@
 namespace velmora {
 namespace {
 
-constexpr std::array<const char*, 7> kWeekdayNames = {"Nedele", "Pondeli", "Utery", "Streda",
-                                                      "Ctvrtek", "Patek", "Sobota"};
+constexpr std::array<const char*, 7> kWeekdayNames = {"Nedele",  "Pondeli", "Utery", "Streda",
+                                                      "Ctvrtek", "Patek",   "Sobota"};
 
 }  // namespace
 

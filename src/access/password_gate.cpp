@@ -18,7 +18,9 @@ constexpr std::uint8_t kEnter = 13;
 constexpr int kFieldTextX = 320;
 constexpr int kFieldTextY = 120;
 
-void ClearField() { DrawFrameBox(228, 112, 412, 128, 1, 0); }
+void ClearField() {
+  DrawFrameBox(228, 112, 412, 128, 1, 0);
+}
 
 void ShowFieldText(int color, const Text& text) {
   SetColor(color);

@@ -13,7 +13,8 @@ constexpr std::uint8_t kProgressMark = 254;
 }
 
 bool IsAlphanumeric(std::uint8_t code) {
-  return (code >= '0' && code <= '9') || (code >= 'A' && code <= 'Z') || (code >= 'a' && code <= 'z');
+  return (code >= '0' && code <= '9') || (code >= 'A' && code <= 'Z') ||
+         (code >= 'a' && code <= 'z');
 }
 
 Text ScramblePassword(const Text& password) {

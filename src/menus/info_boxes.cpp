@@ -32,6 +32,17 @@ struct HighlightBar {
   int x1, y1, x2, y2;
 };
 
+// A Ctrl-Break in the wait loop ends the program by unwinding through the
+// box; the saved block goes with it then. The normal close frees the block
+// itself and leaves nothing to release.
+struct SavedImageRelease {
+  SubmenuState& submenu;
+  ~SavedImageRelease() {
+    if (submenu.SavedImage.data() != nullptr) FreeBlock(submenu.SavedImage, submenu.SavedImageSize);
+    submenu.SavedImage = {};
+  }
+};
+
 void ShowInfoBox(MenuState& menu, SubmenuState& submenu, const std::array<Text, 7>& lines,
                  const HighlightBar& bar) {
   DialogActive = true;
@@ -41,6 +52,7 @@ void ShowInfoBox(MenuState& menu, SubmenuState& submenu, const std::array<Text, 
   LogMessage(lines[0]);
   submenu.SavedImageSize = static_cast<std::uint16_t>(ImageSize(219, 189, 421, 291));
   submenu.SavedImage = AllocBlock(submenu.SavedImageSize);
+  const SavedImageRelease release{submenu};
   GetImage(219, 189, 421, 291, submenu.SavedImage);
   DrawFrameBox(220, 190, 420, 290, 1, 7);
   CenterText = true;
@@ -66,16 +78,20 @@ void ShowInfoBox(MenuState& menu, SubmenuState& submenu, const std::array<Text, 
 }  // namespace
 
 void ShowProgramInfo(MenuState& menu, SubmenuState& submenu) {
-  const std::array<Text, 7> lines = {"Informace o programu",    "Velmora II",     "Naprogramovano v jazyce",
-                                     deployment::kCompilerText, Text("s knihovnou SDL ") + LinkedSdlVersion(), "Dorvanex",
+  const std::array<Text, 7> lines = {"Informace o programu",
+                                     "Velmora II",
+                                     "Naprogramovano v jazyce",
+                                     deployment::kCompilerText,
+                                     Text("s knihovnou SDL ") + LinkedSdlVersion(),
+                                     "Dorvanex",
                                      deployment::kWebAddress};
   ShowInfoBox(menu, submenu, lines, {351, 44, 434, 57});
 }
 
 void ShowAuthorInfo(MenuState& menu, SubmenuState& submenu) {
-  const std::array<Text, 7> lines = {"Informace o autorovi",        "Tavrin",
-                                     deployment::kAuthorStreet,     deployment::kAuthorDistrict,
-                                     deployment::kAuthorRegion,     deployment::kAuthorPhone,
+  const std::array<Text, 7> lines = {"Informace o autorovi",    "Tavrin",
+                                     deployment::kAuthorStreet, deployment::kAuthorDistrict,
+                                     deployment::kAuthorRegion, deployment::kAuthorPhone,
                                      deployment::kAuthorEmail};
   ShowInfoBox(menu, submenu, lines, {351, 57, 434, 69});
 }

@@ -33,7 +33,9 @@ constexpr std::uint8_t kDown = 80;
 constexpr std::uint8_t kEnter = 13;
 constexpr std::uint8_t kEsc = 27;
 
-void DrawSubmenuFrame() { DrawFrameBox(350, 30, 435, 70, 1, 8); }
+void DrawSubmenuFrame() {
+  DrawFrameBox(350, 30, 435, 70, 1, 8);
+}
 
 void DrawHighlightBar(std::uint8_t row) {
   SetFillStyle(1, 1);

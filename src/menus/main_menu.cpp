@@ -14,8 +14,11 @@ struct MenuTitle {
   int x;
 };
 
-constexpr std::array<MenuTitle, 5> kTitles = {
-    {{"Soubor", 13}, {"Nastaveni", 90}, {"Pracovni nastroje", 190}, {"Informace", 350}, {"Ukonceni", 450}}};
+constexpr std::array<MenuTitle, 5> kTitles = {{{"Soubor", 13},
+                                               {"Nastaveni", 90},
+                                               {"Pracovni nastroje", 190},
+                                               {"Informace", 350},
+                                               {"Ukonceni", 450}}};
 constexpr int kTitleY = 17;
 
 }  // namespace

@@ -42,7 +42,8 @@ constexpr std::array<LegendEntry, 16> kLegend = {{
     {{"\x18\x19", 430, 375, true, 9}, {}},  // up and down arrows
 }};
 
-constexpr std::array<std::uint8_t, 16> kDimmedOrder = {1, 2, 3, 4, 5, 6, 7, 8, 9, 0, 10, 11, 12, 13, 14, 15};
+constexpr std::array<std::uint8_t, 16> kDimmedOrder = {1, 2, 3,  4,  5,  6,  7,  8,
+                                                       9, 0, 10, 11, 12, 13, 14, 15};
 
 const std::array<std::vector<std::uint8_t>, 5> kLegendSets = {{
     {12},

@@ -22,7 +22,8 @@ void LogMessage(Text message) {
   if (!CommandDisplay) return;
   ++LogCounter;
   const Text line = NumberText(LogCounter) + ": " + message;
-  const std::size_t size = ImageSize(kLogLeft, kLogRows[0], kLogRight, kLogRows[0] + kRowBlockHeight);
+  const std::size_t size =
+      ImageSize(kLogLeft, kLogRows[0], kLogRight, kLogRows[0] + kRowBlockHeight);
   const std::span<std::uint8_t> block = AllocBlock(size);
   for (std::size_t i = 1; i < kLogRows.size(); ++i) {
     GetImage(kLogLeft, kLogRows[i], kLogRight, kLogRows[i] + kRowBlockHeight, block);

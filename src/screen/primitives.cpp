@@ -35,7 +35,9 @@ void DrawHotLabel(int x, int y, Text text) {
   DrawShadowText(x + 8, y, text.Sub(1), false, 16);
 }
 
-Text NumberText(std::int32_t value) { return IntToText(value); }
+Text NumberText(std::int32_t value) {
+  return IntToText(value);
+}
 
 Text TwoDigitText(std::uint16_t value) {
   Text digits = IntToText(value);
