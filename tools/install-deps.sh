@@ -3,7 +3,7 @@
 set -euo pipefail
 
 packages=(cmake ninja-build g++ pkg-config libsdl2-dev libpng-dev libgtest-dev libbenchmark-dev
-          xvfb xauth xdotool x11-apps x11-utils imagemagick clang-format)
+          xvfb xdotool x11-apps x11-utils imagemagick python3 clang-format)
 
 missing=()
 for package in "${packages[@]}"; do

@@ -2,6 +2,7 @@
 // decimal number a line, until a break ends it (exit code 255).
 #include <time.h>
 
+#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -37,8 +38,13 @@ Options ParseOptions(int argc, char** argv) {
     const std::string_view option = argv[i];
     const bool has_value = i + 1 < argc;
     if (option == "--present-bench" && has_value) {
-      options.present_frames = std::atoi(argv[++i]);
-      if (options.present_frames <= 0) Usage();
+      const std::string_view count = argv[++i];
+      const auto [end, error] =
+          std::from_chars(count.data(), count.data() + count.size(), options.present_frames);
+      if (error != std::errc() || end != count.data() + count.size() ||
+          options.present_frames <= 0) {
+        Usage();
+      }
     } else if (option == "--write-frame" && has_value) {
       options.frame_path = argv[++i];
     } else if (option == "--stamp-first-frame") {

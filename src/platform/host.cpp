@@ -7,7 +7,9 @@ namespace {
 Host* active_host = nullptr;
 }
 
-void AttachHost(Host* host) { active_host = host; }
+void AttachHost(Host* host) {
+  active_host = host;
+}
 
 Host& ActiveHost() {
   assert(active_host != nullptr && "AttachHost must run before the platform is used");

@@ -7,7 +7,9 @@
 
 namespace velmora {
 
-void ExitProgram(int code) { throw ProgramExit{code}; }
+void ExitProgram(int code) {
+  throw ProgramExit{code};
+}
 
 void RunTimeFailure(int code, FailureSite site) {
   char line[64];

@@ -13,7 +13,11 @@ struct ProgramExit {
 [[noreturn]] void ExitProgram(int code);
 
 // Where a run-time failure was raised, shown as segment:offset in its line.
-enum class FailureSite : std::uint16_t { kTextRead = 0x0001, kTextClose = 0x0002, kAllocBlock = 0x0003 };
+enum class FailureSite : std::uint16_t {
+  kTextRead = 0x0001,
+  kTextClose = 0x0002,
+  kAllocBlock = 0x0003
+};
 
 // Writes "Runtime error NNN at XXXX:XXXX." on its own console line and ends
 // the program with `code`.

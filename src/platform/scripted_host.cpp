@@ -111,8 +111,10 @@ void ScriptedHost::WaitEvents(int wait_ms, WaitFor reason, std::vector<InputEven
     }
     if (now_ms_ < due_ms_) break;
     if (step.kind == ScriptStep::Kind::kShot) {
-      // Only once the program has handled everything before the shot.
-      if (reason != WaitFor::kKey || !events.empty()) break;
+      // Only once the program has handled everything before the shot and
+      // gone once round its waiting loop, so what a pass draws after its
+      // first look at the keyboard (the selected title's underline) shows.
+      if (reason != WaitFor::kKey || !events.empty() || idle_key_waits_ == 0) break;
       shots_.push_back({step.name, last_frame_});
     } else if (step.kind == ScriptStep::Kind::kBreak) {
       events.push_back({InputEvent::Kind::kBreak, {}});
@@ -121,6 +123,8 @@ void ScriptedHost::WaitEvents(int wait_ms, WaitFor reason, std::vector<InputEven
     }
     ++cursor_;
   }
+  const bool idle = events.empty() && reason == WaitFor::kKey;
+  idle_key_waits_ = idle ? idle_key_waits_ + 1 : 0;
   if (!events.empty()) return;
   if (cursor_ == steps_.size() && reason == WaitFor::kKey && now_ms_ >= due_ms_) {
     throw ScriptExhausted();

@@ -14,7 +14,8 @@ namespace velmora {
 // The host without a display, for tests and tools.
 // - Keys: taken from a script, in order, as soon as they are due.
 // - Presentation: every presented frame is kept; named shots are copies of the
-//   frame at the moment the program next waits for a key with nothing queued.
+//   frame once the program, with nothing queued, waits for a key a second
+//   time in a row (it has gone once round its waiting loop).
 // - Break: the script step "Break" reports one.
 // - Time: a virtual clock from a given local time that advances only while the
 //   program waits, so runs repeat exactly.
@@ -37,7 +38,8 @@ std::vector<ScriptStep> ParseScript(std::string_view script);
 // Thrown when the program waits for a key after the script's last step.
 class ScriptExhausted : public std::runtime_error {
  public:
-  ScriptExhausted() : std::runtime_error("the key script ended while the program waits for a key") {}
+  ScriptExhausted()
+      : std::runtime_error("the key script ended while the program waits for a key") {}
 };
 
 struct CapturedFrame {
@@ -76,6 +78,7 @@ class ScriptedHost : public Host {
   std::size_t cursor_ = 0;
   std::int64_t now_ms_ = 0;
   std::int64_t due_ms_ = 0;
+  int idle_key_waits_ = 0;  // key waits in a row that found nothing
   bool display_available_ = true;
   bool display_open_ = false;
   int present_count_ = 0;

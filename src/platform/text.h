@@ -17,12 +17,16 @@ class Text {
   Text() = default;
   Text(const char* chars) : Text(std::string_view(chars)) {}
   Text(std::string_view chars) : chars_(chars.substr(0, kMaxLength)) {}
-  static Text Char(std::uint8_t code) { return Text(std::string_view(reinterpret_cast<const char*>(&code), 1)); }
+  static Text Char(std::uint8_t code) {
+    return Text(std::string_view(reinterpret_cast<const char*>(&code), 1));
+  }
 
   std::size_t Length() const { return chars_.size(); }
   bool Empty() const { return chars_.empty(); }
   // 0-based; callers stay below Length().
-  std::uint8_t operator[](std::size_t index) const { return static_cast<std::uint8_t>(chars_[index]); }
+  std::uint8_t operator[](std::size_t index) const {
+    return static_cast<std::uint8_t>(chars_[index]);
+  }
   void Set(std::size_t index, std::uint8_t code) { chars_[index] = static_cast<char>(code); }
   std::string_view View() const { return chars_; }
 

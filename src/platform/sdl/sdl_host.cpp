@@ -1,0 +1,328 @@
+#include "platform/sdl/sdl_host.h"
+
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <cstring>
+#include <string_view>
+
+#include "platform/palette.h"
+
+namespace velmora {
+namespace {
+
+// Bounds how late a signal is seen while SDL waits: SDL resumes its wait
+// after a signal interrupts it.
+constexpr int kWindowSliceMs = 50;
+constexpr int kConsoleSliceMs = 5;
+
+std::atomic<bool> signal_break{false};
+static_assert(std::atomic<bool>::is_always_lock_free, "the signal handler needs a lock-free flag");
+
+void OnBreakSignal(int signal_number) {
+  if (!signal_break.exchange(true)) return;
+  struct sigaction fallback {};
+  fallback.sa_handler = SIG_DFL;
+  sigemptyset(&fallback.sa_mask);
+  sigaction(signal_number, &fallback, nullptr);
+  raise(signal_number);
+}
+
+void InstallBreakSignal(int signal_number, struct sigaction* previous) {
+  struct sigaction action {};
+  action.sa_handler = OnBreakSignal;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  sigaction(signal_number, &action, previous);
+}
+
+void AppendBreak(std::vector<InputEvent>& events) {
+  if (events.empty() || events.back().kind != InputEvent::Kind::kBreak) {
+    events.push_back({InputEvent::Kind::kBreak, {}});
+  }
+}
+
+void SleepMs(std::int64_t ms) {
+  timespec pause{};
+  pause.tv_sec = static_cast<time_t>(ms / 1000);
+  pause.tv_nsec = static_cast<long>(ms % 1000) * 1'000'000L;
+  nanosleep(&pause, nullptr);
+}
+
+bool IsVisibleDriver(const char* driver) {
+  return driver != nullptr && std::strcmp(driver, "offscreen") != 0 &&
+         std::strcmp(driver, "dummy") != 0;
+}
+
+// One source row enlarged `scale` times across. Two source pixels at a time
+// through a table of their 256 pairs; kScale fixes the factor at compile time
+// for the common ones (0: use `scale`).
+template <typename Pixel, int kScale>
+void ExpandRow(const std::uint8_t* source, const Pixel* pairs, int scale, Pixel* target) {
+  const int pair_pixels = 2 * (kScale > 0 ? kScale : scale);
+  for (int x = 0; x < kScreenWidth; x += 2) {
+    const int pair = (source[x] & 15) | ((source[x + 1] & 15) << 4);
+    std::memcpy(target, pairs + pair * pair_pixels, sizeof(Pixel) * pair_pixels);
+    target += pair_pixels;
+  }
+}
+
+template <typename Pixel>
+void ExpandRowAnyScale(const std::uint8_t* source, const Pixel* pairs, int scale, Pixel* target) {
+  switch (scale) {
+    case 1:
+      ExpandRow<Pixel, 1>(source, pairs, scale, target);
+      break;
+    case 2:
+      ExpandRow<Pixel, 2>(source, pairs, scale, target);
+      break;
+    case 3:
+      ExpandRow<Pixel, 3>(source, pairs, scale, target);
+      break;
+    case 4:
+      ExpandRow<Pixel, 4>(source, pairs, scale, target);
+      break;
+    default:
+      ExpandRow<Pixel, 0>(source, pairs, scale, target);
+      break;
+  }
+}
+
+// The frame, palette-converted and enlarged, centred on black in `surface`.
+// A window held below the frame's size (some window managers ignore the
+// minimum) shows the frame's top left part.
+template <typename Pixel>
+void DrawFrame(SDL_Surface* surface, const std::uint8_t* indices, std::uint8_t background) {
+  const int scale = std::max(1, std::min(surface->w / kScreenWidth, surface->h / kScreenHeight));
+  const int frame_width = kScreenWidth * scale;
+  const int frame_height = kScreenHeight * scale;
+  const int left = std::max(0, (surface->w - frame_width) / 2);
+  const int top = std::max(0, (surface->h - frame_height) / 2);
+  const int shown_width = std::min(frame_width, surface->w);
+  const int shown_rows = std::min(frame_height, surface->h);
+
+  std::array<Pixel, 16> colors{};
+  for (int index = 0; index < 16; ++index) {
+    const Rgb rgb = kVgaPalette[index == 0 ? (background & 15) : index];
+    colors[index] = static_cast<Pixel>(SDL_MapRGB(surface->format, rgb.r, rgb.g, rgb.b));
+  }
+  std::vector<Pixel> pairs(256 * 2 * scale);
+  for (int pair = 0; pair < 256; ++pair) {
+    Pixel* run = &pairs[pair * 2 * scale];
+    std::fill_n(run, scale, colors[pair & 15]);
+    std::fill_n(run + scale, scale, colors[pair >> 4]);
+  }
+
+  const Uint32 black = SDL_MapRGB(surface->format, 0, 0, 0);
+  const SDL_Rect borders[] = {
+      {0, 0, surface->w, top},
+      {0, top + shown_rows, surface->w, surface->h - top - shown_rows},
+      {0, top, left, shown_rows},
+      {left + shown_width, top, surface->w - left - shown_width, shown_rows},
+  };
+  for (const SDL_Rect& border : borders) {
+    if (border.w > 0 && border.h > 0) SDL_FillRect(surface, &border, black);
+  }
+
+  auto* pixels = static_cast<std::uint8_t*>(surface->pixels);
+  auto row_at = [&](int row) {
+    return reinterpret_cast<Pixel*>(pixels +
+                                    static_cast<std::ptrdiff_t>(top + row) * surface->pitch) +
+           left;
+  };
+  const bool fits = shown_width == frame_width;
+  std::vector<Pixel> clipped_row(fits ? 0 : frame_width);
+  for (int y = 0; y * scale < shown_rows; ++y) {
+    const std::uint8_t* source = indices + static_cast<std::ptrdiff_t>(y) * kScreenWidth;
+    Pixel* first = row_at(y * scale);
+    if (fits) {
+      ExpandRowAnyScale(source, pairs.data(), scale, first);
+    } else {
+      ExpandRowAnyScale(source, pairs.data(), scale, clipped_row.data());
+      std::memcpy(first, clipped_row.data(), sizeof(Pixel) * shown_width);
+    }
+    for (int copy = 1; copy < scale && y * scale + copy < shown_rows; ++copy) {
+      std::memcpy(row_at(y * scale + copy), first, sizeof(Pixel) * shown_width);
+    }
+  }
+}
+
+bool DrawableFormat(const SDL_Surface* surface) {
+  return surface->format->BytesPerPixel == 4 || surface->format->BytesPerPixel == 2;
+}
+
+}  // namespace
+
+SdlHost::SdlHost() {
+  // Signals are ours: they must reach the program as a break, window or not.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  signal_break = false;
+  InstallBreakSignal(SIGINT, &previous_interrupt_);
+  InstallBreakSignal(SIGTERM, &previous_terminate_);
+}
+
+SdlHost::~SdlHost() {
+  CloseDisplay();
+  SDL_Quit();
+  sigaction(SIGINT, &previous_interrupt_, nullptr);
+  sigaction(SIGTERM, &previous_terminate_, nullptr);
+}
+
+bool SdlHost::OpenDisplay() {
+  if (window_ != nullptr) return true;
+  SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+  // A program that waits for keys for hours should not keep the screen awake.
+  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  auto fail = [this](const char* what) {
+    std::fprintf(stderr, "No window: %s: %s\n", what, SDL_GetError());
+    if (window_ != nullptr) SDL_DestroyWindow(window_);
+    window_ = nullptr;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return false;
+  };
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail("no video");
+  if (!IsVisibleDriver(SDL_GetCurrentVideoDriver())) {
+    SDL_SetError("video driver \"%s\" shows nothing", SDL_GetCurrentVideoDriver());
+    return fail("no display");
+  }
+  // X11 has a window surface of its own (shared memory); without the hint SDL
+  // backs it with a GPU renderer, several times slower and larger here. Other
+  // drivers may have no surface of their own, so they keep SDL's default.
+  const bool own_surface = std::strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0;
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, own_surface ? "0" : nullptr);
+  SDL_Rect usable{};
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return fail("no display bounds");
+  const int scale = std::max(1, std::min(usable.w / kScreenWidth, usable.h / kScreenHeight));
+  const int width = kScreenWidth * scale;
+  const int height = kScreenHeight * scale;
+  window_ = SDL_CreateWindow("Velmora II", usable.x + std::max(0, (usable.w - width) / 2),
+                             usable.y + std::max(0, (usable.h - height) / 2), width, height,
+                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (window_ == nullptr) return fail("no window");
+  SDL_SetWindowMinimumSize(window_, kScreenWidth, kScreenHeight);
+  const SDL_Surface* surface = SDL_GetWindowSurface(window_);
+  if (surface == nullptr) return fail("no window surface");
+  if (!DrawableFormat(surface)) {
+    SDL_SetError("%d bytes a pixel", surface->format->BytesPerPixel);
+    return fail("unsupported window surface");
+  }
+  keys_.Reset();
+  shown_.fill(0);
+  shown_background_ = 0;
+  Draw();
+  SDL_StartTextInput();
+  return true;
+}
+
+void SdlHost::CloseDisplay() {
+  if (window_ == nullptr) return;
+  SDL_StopTextInput();
+  SDL_DestroyWindow(window_);
+  window_ = nullptr;
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void SdlHost::Present(const Framebuffer& frame) {
+  if (window_ == nullptr) return;
+  std::copy(frame.Pixels().begin(), frame.Pixels().end(), shown_.begin());
+  shown_background_ = frame.State().background;
+  Draw();
+}
+
+void SdlHost::Draw() {
+  redraw_ = false;
+  SDL_Surface* surface = SDL_GetWindowSurface(window_);
+  if (surface == nullptr || !DrawableFormat(surface)) return;
+  if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
+  if (surface->format->BytesPerPixel == 4) {
+    DrawFrame<std::uint32_t>(surface, shown_.data(), shown_background_);
+  } else {
+    DrawFrame<std::uint16_t>(surface, shown_.data(), shown_background_);
+  }
+  if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+  SDL_UpdateWindowSurface(window_);
+}
+
+void SdlHost::Handle(const SDL_Event& event, std::vector<InputEvent>& events) {
+  switch (event.type) {
+    case SDL_KEYDOWN:
+    case SDL_TEXTINPUT:
+      keys_.Feed(event, events);
+      break;
+    case SDL_QUIT:
+      AppendBreak(events);
+      break;
+    case SDL_WINDOWEVENT:
+      if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
+        AppendBreak(events);
+      } else if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                 event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+        redraw_ = true;
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+void SdlHost::WaitEvents(int wait_ms, WaitFor, std::vector<InputEvent>& events) {
+  const std::size_t first = events.size();
+  const std::int64_t deadline = SteadyMs() + std::max(wait_ms, 0);
+  for (;;) {
+    if (signal_break.exchange(false)) {
+      AppendBreak(events);
+      return;
+    }
+    const std::int64_t left = deadline - SteadyMs();
+    if (window_ != nullptr) {
+      // SDL 2.26 can lose an event when waiting without one to fill.
+      SDL_Event event;
+      const int slice_ms = static_cast<int>(std::clamp<std::int64_t>(left, 0, kWindowSliceMs));
+      if (SDL_WaitEventTimeout(&event, slice_ms) != 0) {
+        do {
+          Handle(event, events);
+        } while (SDL_PollEvent(&event) != 0);
+        keys_.Flush(events);
+        if (redraw_) Draw();
+      }
+    } else if (left > 0) {
+      SleepMs(std::min<std::int64_t>(left, kConsoleSliceMs));
+    }
+    if (signal_break.exchange(false)) AppendBreak(events);
+    // SDL has just looked at its queue: no second look once the time is up.
+    if (events.size() > first || SteadyMs() >= deadline) return;
+  }
+}
+
+std::int64_t SdlHost::SteadyMs() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<std::int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1'000'000;
+}
+
+LocalTime SdlHost::Now() {
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  const time_t seconds = now.tv_sec;
+  tm local{};
+  localtime_r(&seconds, &local);
+  return LocalTime{local.tm_year + 1900, local.tm_mon + 1,
+                   local.tm_mday,        local.tm_wday,
+                   local.tm_hour,        local.tm_min,
+                   local.tm_sec,         static_cast<int>(now.tv_nsec / 10'000'000)};
+}
+
+void SdlHost::ConsoleWrite(std::string_view utf8) {
+  std::fwrite(utf8.data(), 1, utf8.size(), stdout);
+  std::fflush(stdout);
+}
+
+void SdlHost::ConsoleClear() {
+  if (isatty(STDOUT_FILENO) == 0) return;
+  ConsoleWrite("\x1b[H\x1b[2J");
+}
+
+}  // namespace velmora

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <SDL.h>
+#include <signal.h>
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+#include "platform/framebuffer.h"
+#include "platform/host.h"
+#include "platform/sdl/sdl_keys.h"
+
+namespace velmora {
+
+// The host for users: one SDL window on the desktop.
+// - Keys: characters from SDL's text input (the desktop's layout, AltGr and
+//   dead keys apply) in code page 437 with the scan code of their key; the
+//   other keys, and keys held with Ctrl or Alt, from the keyboard BIOS table
+//   (KeyTranslator). Held keys repeat as the desktop repeats them.
+// - Presentation: the frame through kVgaPalette (index 0 in the background
+//   colour), enlarged by the largest whole factor that fits, nearest
+//   neighbour, centred on black, into the window's own surface: no GPU
+//   renderer, which costs several times the time and memory here. The window
+//   starts at the largest factor that fits the desktop's usable area.
+// - Break: Ctrl+Break, closing the window, SIGINT and SIGTERM all report a
+//   break, with or without a window; a second signal before the first was
+//   taken ends the process the default way, so a stuck program still stops.
+// - Time: CLOCK_MONOTONIC for pauses, the local wall clock with hundredths.
+// - Console: standard output, flushed at every write; cleared only when it is
+//   a terminal.
+// Made once by main for the whole process: it owns the signal handlers.
+class SdlHost final : public Host {
+ public:
+  SdlHost();
+  ~SdlHost() override;
+  SdlHost(const SdlHost&) = delete;
+  SdlHost& operator=(const SdlHost&) = delete;
+
+  bool OpenDisplay() override;
+  void CloseDisplay() override;
+  void Present(const Framebuffer& frame) override;
+  void WaitEvents(int wait_ms, WaitFor reason, std::vector<InputEvent>& events) override;
+  std::int64_t SteadyMs() override;
+  LocalTime Now() override;
+  void ConsoleWrite(std::string_view utf8) override;
+  void ConsoleClear() override;
+
+ private:
+  // Converts the frame last presented into the window surface and shows it.
+  void Draw();
+  void Handle(const SDL_Event& event, std::vector<InputEvent>& events);
+
+  struct sigaction previous_interrupt_ {};
+  struct sigaction previous_terminate_ {};
+  SDL_Window* window_ = nullptr;
+  KeyTranslator keys_;
+  // What the window shows, kept for redrawing after an expose or a resize.
+  std::array<std::uint8_t, std::size_t{kScreenWidth} * kScreenHeight> shown_{};
+  std::uint8_t shown_background_ = 0;
+  bool redraw_ = false;
+};
+
+}  // namespace velmora

@@ -1,0 +1,184 @@
+#!/usr/bin/env bash
+# The key probe in a real window under a virtual X server: real key events
+# must come out as the keyboard BIOS bytes, the window must show exactly the
+# framebuffer, and closing the window or SIGTERM must end it through the break
+# path (exit code 255, "^C" on the console).
+#
+# usage: keyprobe_test.sh KEYPROBE [WORK_DIR]
+set -euo pipefail
+
+keyprobe=${1:?usage: keyprobe_test.sh KEYPROBE [WORK_DIR]}
+work=${2:-$(mktemp -d)}
+mkdir -p "$work"
+readonly title="Velmora II"
+readonly skip=77
+
+fail() {
+  echo "keyprobe_test: FAIL: $*" >&2
+  exit 1
+}
+
+for tool in Xvfb xdotool xwd convert compare; do
+  command -v "$tool" >/dev/null || { echo "keyprobe_test: $tool is missing, skipped" >&2; exit $skip; }
+done
+
+xvfb_pid=""
+probe_pid=""
+cleanup() {
+  [[ -n $probe_pid ]] && kill "$probe_pid" 2>/dev/null || true
+  [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null || true
+}
+trap cleanup EXIT
+
+# A 640 x 480 screen: the window must come up at scale 1 in the top left.
+Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+for _ in $(seq 100); do
+  [[ -s $work/display ]] && break
+  sleep 0.05
+done
+[[ -s $work/display ]] || fail "Xvfb did not start (see $work/xvfb.log)"
+export DISPLAY=":$(cat "$work/display")"
+export SDL_VIDEODRIVER=x11
+# Under the leak checker: libdbus, which SDL opens with the video subsystem,
+# keeps a read buffer to the end that only its own shutdown would free.
+printf 'leak:libdbus-1.so\n' >"$work/lsan.supp"
+export LSAN_OPTIONS="suppressions=$work/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+
+# Polls until the file has at least `count` lines or the time is up.
+wait_for_lines() {
+  local file=$1 count=$2
+  for _ in $(seq 200); do
+    [[ $(wc -l <"$file") -ge $count ]] && return 0
+    sleep 0.025
+  done
+  return 1
+}
+
+start_probe() {
+  local name=$1
+  shift
+  "$keyprobe" --stamp-first-frame "$@" >"$work/$name.out" 2>"$work/$name.err" &
+  probe_pid=$!
+  wait_for_lines "$work/$name.err" 1 || fail "$name: no first frame (see $work/$name.err)"
+  grep -q '^first-frame-unix-ns ' "$work/$name.err" || fail "$name: $(cat "$work/$name.err")"
+}
+
+# Waits for the probe to end and checks that it went the break path.
+expect_break_exit() {
+  local name=$1
+  local code=0
+  wait "$probe_pid" || code=$?
+  probe_pid=""
+  [[ $code -eq 255 ]] || fail "$name: exit code $code, expected 255"
+  [[ $(tail -c 3 "$work/$name.out" | od -An -tx1 | tr -d ' \n') == 5e430a ]] ||
+    fail "$name: stdout does not end with ^C and a line end:$(tail -c 16 "$work/$name.out" | od -An -c)"
+}
+
+# Asks the window to close the way a window manager does (WM_DELETE_WINDOW).
+close_window() {
+  python3 - "$1" <<'EOF'
+import ctypes
+import sys
+
+x11 = ctypes.cdll.LoadLibrary("libX11.so.6")
+x11.XOpenDisplay.restype = ctypes.c_void_p
+x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+x11.XInternAtom.restype = ctypes.c_ulong
+x11.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+x11.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long,
+                           ctypes.c_void_p]
+x11.XFlush.argtypes = [ctypes.c_void_p]
+x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+
+
+class ClientMessage(ctypes.Structure):
+    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                ("display", ctypes.c_void_p), ("window", ctypes.c_ulong),
+                ("message_type", ctypes.c_ulong), ("format", ctypes.c_int),
+                ("data", ctypes.c_long * 5)]
+
+
+class Event(ctypes.Union):
+    _fields_ = [("xclient", ClientMessage), ("pad", ctypes.c_long * 24)]
+
+
+display = x11.XOpenDisplay(None)
+if not display:
+    sys.exit("cannot open the display")
+window = int(sys.argv[1])
+event = Event()
+event.xclient.type = 33  # ClientMessage
+event.xclient.window = window
+event.xclient.message_type = x11.XInternAtom(display, b"WM_PROTOCOLS", 0)
+event.xclient.format = 32
+event.xclient.data[0] = x11.XInternAtom(display, b"WM_DELETE_WINDOW", 0)
+if not x11.XSendEvent(display, window, 0, 0, ctypes.byref(event)):
+    sys.exit("XSendEvent failed")
+x11.XFlush(display)
+x11.XCloseDisplay(display)
+EOF
+}
+
+# --- keys and picture --------------------------------------------------------
+start_probe keys --write-frame "$work/expected.png"
+window=$(xdotool search --name "^$title\$" | head -n 1)
+[[ -n $window ]] || fail "no window named \"$title\""
+
+geometry=$(xdotool getwindowgeometry "$window")
+grep -q 'Position: 0,0' <<<"$geometry" || fail "window not at the top left: $geometry"
+grep -q 'Geometry: 640x480' <<<"$geometry" || fail "window not 640x480 (scale 1): $geometry"
+
+xwd -root -silent >"$work/screen.xwd" || fail "screenshot failed"
+convert "xwd:$work/screen.xwd" "$work/screen.png"
+differing=$(compare -metric AE "$work/screen.png" "$work/expected.png" "$work/difference.png" 2>&1 || true)
+[[ $differing == 0 ]] ||
+  fail "the window differs from the framebuffer in $differing pixels (see $work/difference.png)"
+
+# Name, keys for xdotool, the bytes ReadKey must give.
+readonly -a cases=(
+  "letter|a|97"
+  "Shift+letter|shift+a|65"
+  "Enter|Return|13"
+  "Esc|Escape|27"
+  "F10|F10|0 68"
+  "Alt+F7|alt+F7|0 110"
+  "Ctrl+F4|ctrl+F4|0 97"
+  "End|End|0 79"
+  "Right|Right|0 77"
+  "Backspace|BackSpace|8"
+  "Ctrl+A|ctrl+a|1"
+  "Alt+X|alt+x|0 45"
+  "Tab|Tab|9"
+  "Shift+Tab|shift+Tab|0 15"
+  "digit|7|55"
+)
+lines=0
+for entry in "${cases[@]}"; do
+  IFS='|' read -r name keys bytes <<<"$entry"
+  xdotool key "$keys"
+  read -ra expected <<<"$bytes"
+  lines=$((lines + ${#expected[@]}))
+  wait_for_lines "$work/keys.out" "$lines" || fail "$name ($keys): no byte printed"
+  got=$(tail -n "${#expected[@]}" "$work/keys.out" | tr '\n' ' ')
+  [[ $got == "$bytes " ]] || fail "$name ($keys): got \"${got% }\", expected \"$bytes\""
+done
+
+# Closing sends the window manager's request, for which python3 reaches Xlib.
+if command -v python3 >/dev/null; then
+  close_window "$window" || fail "could not ask the window to close"
+  expect_break_exit keys
+  closed="close and SIGTERM end"
+else
+  echo "keyprobe_test: python3 is missing, closing the window not tried" >&2
+  kill -TERM "$probe_pid"
+  expect_break_exit keys
+  closed="SIGTERM ends"
+fi
+
+# --- SIGTERM -----------------------------------------------------------------
+start_probe term
+kill -TERM "$probe_pid"
+expect_break_exit term
+
+echo "keyprobe_test: ok (${#cases[@]} keys, picture identical, $closed with 255)"

@@ -1,0 +1,157 @@
+#!/usr/bin/env bash
+# velmora2 itself in a real window under a virtual X server, driven by real
+# key events: every screenshot must equal the scripted host's frame of the
+# same session (velmora2-replay), the clock masked since the two clocks run
+# apart; the console and the exit code must be the same too.
+#
+# usage: run_window_test.sh VELMORA2 VELMORA2_REPLAY E2E_DIR [WORK_DIR]
+set -euo pipefail
+
+program=$(realpath "${1:?usage: run_window_test.sh VELMORA2 VELMORA2_REPLAY E2E_DIR [WORK_DIR]}")
+replay=$(realpath "${2:?}")
+readonly here=${3:?}
+work=${4:-$(mktemp -d)}
+rm -rf "$work"
+mkdir -p "$work"
+readonly title="Velmora II"
+readonly skip=77
+# The clock box and its glyph on the menu bar.
+readonly clock_mask="530,8 639,28"
+
+fail() {
+  echo "run_window_test: FAIL: $*" >&2
+  exit 1
+}
+
+for tool in Xvfb xdotool xwd convert compare; do
+  command -v "$tool" >/dev/null || { echo "run_window_test: $tool is missing, skipped" >&2; exit $skip; }
+done
+
+xvfb_pid=""
+program_pid=""
+cleanup() {
+  [[ -n $program_pid ]] && kill "$program_pid" 2>/dev/null || true
+  [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null || true
+}
+trap cleanup EXIT
+
+Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+for _ in $(seq 100); do
+  [[ -s $work/display ]] && break
+  sleep 0.05
+done
+[[ -s $work/display ]] || fail "Xvfb did not start (see $work/xvfb.log)"
+export DISPLAY=":$(cat "$work/display")"
+export SDL_VIDEODRIVER=x11
+
+masked_png() {
+  convert "$1" -depth 8 -type TrueColor -fill black -draw "rectangle $clock_mask" "PNG24:$2"
+}
+
+# The session's steps: "keys:WORDS" for xdotool and the same keys as script
+# words for the replay, or "shot:NAME".
+run_session() {
+  local name=$1 config_dir=$2
+  shift 2
+  local dir=$work/$name
+  mkdir -p "$dir/real" "$dir/replay"
+  cp -r "$config_dir/." "$dir/run"
+
+  local start
+  start=$(date '+%Y-%m-%d %H:%M:%S')
+  (cd "$dir/run" && exec "$program") >"$dir/real.out" 2>"$dir/real.err" &
+  program_pid=$!
+  local window=""
+  for _ in $(seq 200); do
+    window=$(xdotool search --name "^$title\$" 2>/dev/null | head -n 1 || true)
+    [[ -n $window ]] && break
+    sleep 0.025
+  done
+  [[ -n $window ]] || fail "$name: no window named \"$title\" (see $dir/real.err)"
+  sleep 0.3
+
+  local script=() step
+  for step in "$@"; do
+    case $step in
+      keys:*)
+        local words=${step#keys:}
+        local word
+        for word in $words; do
+          xdotool key --delay 40 "${word%%=*}"
+          script+=("${word#*=}")
+        done
+        sleep 0.4
+        ;;
+      shot:*)
+        xwd -root -silent >"$dir/real/${step#shot:}.xwd" || fail "$name: screenshot failed"
+        convert "xwd:$dir/real/${step#shot:}.xwd" "$dir/real/${step#shot:}.png"
+        script+=("$step")
+        ;;
+    esac
+  done
+
+  local code=0
+  wait "$program_pid" || code=$?
+  program_pid=""
+  local replay_code=0
+  "$replay" --dir "$dir/run" --start "$start" --out "$dir/replay" "${script[@]}" \
+    >"$dir/replay.out" 2>"$dir/replay.err" || replay_code=$?
+  [[ $code -eq $replay_code ]] || fail "$name: exit code $code, the replay gave $replay_code"
+  [[ $code -eq 0 ]] || fail "$name: exit code $code (see $dir/real.err)"
+  cmp -s "$dir/real.out" "$dir/replay.out" || fail "$name: the console differs from the replay's"
+  [[ $(tail -n 2 "$dir/real.out") == $'\nKonec ...' ]] || fail "$name: the console does not end with Konec"
+
+  for step in "$@"; do
+    [[ $step == shot:* ]] || continue
+    local shot=${step#shot:}
+    masked_png "$dir/real/$shot.png" "$dir/real/$shot-masked.png"
+    masked_png "$dir/replay/$shot.png" "$dir/replay/$shot-masked.png"
+    local differing
+    differing=$(compare -metric AE "$dir/real/$shot-masked.png" "$dir/replay/$shot-masked.png" \
+      "$dir/$shot-diff.png" 2>&1 || true)
+    [[ $differing == 0 ]] ||
+      fail "$name: shot $shot differs from the replay in $differing pixels (see $dir/$shot-diff.png)"
+  done
+  echo "run_window_test: $name: ok"
+}
+
+# Log layout with a password: the gate, the menus with arrows, the submenu, a
+# box, Esc, a refused exit and a confirmed one. xdotool names=script words.
+run_session log_with_password "$here/log_with_password" \
+  shot:gate \
+  "keys:H=H e=e s=s l=l o=o 1=1" shot:typed \
+  "keys:Return=Enter" shot:menu \
+  "keys:Right=Right Right=Right" shot:right \
+  "keys:i=i" shot:submenu \
+  "keys:Down=Down Return=Enter" shot:about \
+  "keys:Escape=Esc" shot:back \
+  "keys:Escape=Esc" shot:closed \
+  "keys:F10=F10" shot:question \
+  "keys:n=n" shot:refused \
+  "keys:F10=F10 a=a"
+
+# Listing layout without a password: the author box by its letter.
+run_session listing "$here/listing" \
+  shot:menu \
+  "keys:Left=Left i=i a=a" shot:author \
+  "keys:Escape=Esc Escape=Esc u=u" shot:question \
+  "keys:shift+a=A"
+
+# Ctrl-C in the terminal while the main menu waits: the break path.
+mkdir -p "$work/break"
+(cd "$here/listing" && exec "$program") >"$work/break/real.out" 2>"$work/break/real.err" &
+program_pid=$!
+for _ in $(seq 200); do
+  xdotool search --name "^$title\$" >/dev/null 2>&1 && break
+  sleep 0.025
+done
+sleep 0.3
+kill -INT "$program_pid"
+code=0
+wait "$program_pid" || code=$?
+program_pid=""
+[[ $code -eq 255 ]] || fail "break: exit code $code, expected 255"
+[[ $(tail -c 3 "$work/break/real.out" | od -An -tx1 | tr -d ' \n') == 5e430a ]] ||
+  fail "break: the console does not end with ^C and a line end"
+echo "run_window_test: break: ok"

@@ -1,0 +1,117 @@
+#include "platform/sdl/sdl_host.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace velmora {
+namespace {
+
+int BreakCount(const std::vector<InputEvent>& events) {
+  int breaks = 0;
+  for (const InputEvent& event : events) breaks += event.kind == InputEvent::Kind::kBreak;
+  return breaks;
+}
+
+// The host's signal handling without a window (the console phase).
+TEST(SdlHostTest, SignalsAreBreaksWithoutADisplay) {
+  for (const int signal_number : {SIGINT, SIGTERM}) {
+    SdlHost host;
+    std::vector<InputEvent> events;
+    host.WaitEvents(0, Host::WaitFor::kKey, events);
+    EXPECT_TRUE(events.empty());
+    raise(signal_number);
+    host.WaitEvents(60'000, Host::WaitFor::kKey, events);
+    ASSERT_EQ(events.size(), 1u) << signal_number;
+    EXPECT_EQ(events[0].kind, InputEvent::Kind::kBreak);
+    events.clear();
+    host.WaitEvents(0, Host::WaitFor::kKey, events);
+    EXPECT_TRUE(events.empty()) << "a break is reported once";
+  }
+}
+
+TEST(SdlHostTest, ASignalEndsALongWait) {
+  SdlHost host;
+  std::thread sender([] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    kill(getpid(), SIGTERM);
+  });
+  std::vector<InputEvent> events;
+  host.WaitEvents(60'000, Host::WaitFor::kPauseEnd, events);
+  sender.join();
+  EXPECT_EQ(BreakCount(events), 1);
+}
+
+TEST(SdlHostDeathTest, ASecondSignalBeforeTheFirstIsTakenEndsTheProcess) {
+  EXPECT_EXIT(
+      {
+        SdlHost host;
+        raise(SIGINT);
+        raise(SIGINT);
+        std::exit(0);
+      },
+      testing::KilledBySignal(SIGINT), "");
+}
+
+TEST(SdlHostTest, TheHandlersBeforeItComeBack) {
+  struct sigaction before {};
+  sigaction(SIGTERM, nullptr, &before);
+  {
+    SdlHost host;
+    struct sigaction during {};
+    sigaction(SIGTERM, nullptr, &during);
+    EXPECT_NE(during.sa_handler, before.sa_handler);
+  }
+  struct sigaction after {};
+  sigaction(SIGTERM, nullptr, &after);
+  EXPECT_EQ(after.sa_handler, before.sa_handler);
+}
+
+TEST(SdlHostTest, AnInvisibleVideoDriverIsNoDisplay) {
+  for (const char* driver : {"dummy", "offscreen"}) {
+    setenv("SDL_VIDEODRIVER", driver, 1);
+    SdlHost host;
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(host.OpenDisplay()) << driver;
+    EXPECT_NE(testing::internal::GetCapturedStderr().find(driver), std::string::npos);
+    host.CloseDisplay();
+    unsetenv("SDL_VIDEODRIVER");
+  }
+}
+
+TEST(SdlHostTest, ConsoleWritesGoToStandardOutput) {
+  SdlHost host;
+  testing::internal::CaptureStdout();
+  host.ConsoleWrite("Ahoj \xE2\x95\x94\n");
+  host.ConsoleClear();  // not a terminal: nothing
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "Ahoj \xE2\x95\x94\n");
+}
+
+TEST(SdlHostTest, NowIsTheLocalWallClock) {
+  SdlHost host;
+  const time_t before = time(nullptr);
+  const LocalTime now = host.Now();
+  const time_t after = time(nullptr);
+  bool matched = false;
+  for (time_t second = before; second <= after; ++second) {
+    tm local{};
+    localtime_r(&second, &local);
+    matched |= now.year == local.tm_year + 1900 && now.month == local.tm_mon + 1 &&
+               now.day == local.tm_mday && now.day_of_week == local.tm_wday &&
+               now.hour == local.tm_hour && now.minute == local.tm_min &&
+               now.second == local.tm_sec;
+  }
+  EXPECT_TRUE(matched);
+  EXPECT_GE(now.hundredths, 0);
+  EXPECT_LE(now.hundredths, 99);
+}
+
+}  // namespace
+}  // namespace velmora
