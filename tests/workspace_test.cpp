@@ -50,7 +50,7 @@ std::string MoreMark() {
 
 // Twelve characters, the longest a short name can be.
 std::string RecordName(int number) {
-  char name[16];
+  char name[32];
   std::snprintf(name, sizeof name, "RECORD%02d.DAT", number);
   return name;
 }

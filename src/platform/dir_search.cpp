@@ -87,16 +87,21 @@ std::pair<std::string, std::string> GeneratedNameParts(std::string_view host) {
   bool lossy = false;
   std::string base_chars = WithoutBlanksAndDots(DosChars(base, lossy));
   std::string extension_chars = WithoutBlanksAndDots(DosChars(extension, lossy));
-  if (base_chars.empty()) base_chars = "_";
+  if (base_chars.empty()) base_chars.push_back('_');
   base_chars.resize(std::min<std::size_t>(base_chars.size(), 6));
   extension_chars.resize(std::min<std::size_t>(extension_chars.size(), 3));
   return {base_chars, extension_chars};
 }
 
 std::string GeneratedName(const std::string& base, const std::string& extension, int number) {
-  const std::string tail = "~" + std::to_string(number);
-  std::string name = base.substr(0, tail.size() < 8 ? 8 - tail.size() : 0) + tail;
-  if (!extension.empty()) name += "." + extension;
+  std::string tail(1, '~');
+  tail += std::to_string(number);
+  std::string name = base.substr(0, tail.size() < 8 ? 8 - tail.size() : 0);
+  name += tail;
+  if (!extension.empty()) {
+    name.push_back('.');
+    name += extension;
+  }
   return name;
 }
 

@@ -53,18 +53,29 @@ void Framebuffer::Reset() {
   state_ = SurfaceState{};
   pixels_.fill(0);
   ExpandFillPattern();
-  ++generation_;
+  Touch(0, 0, kScreenWidth - 1, kScreenHeight - 1);
+}
+
+Framebuffer::DirtyBox Framebuffer::TakeDirty() {
+  return std::exchange(dirty_, DirtyBox{});
+}
+
+void Framebuffer::Touch(int x1, int y1, int x2, int y2) {
+  dirty_.x1 = std::min(dirty_.x1, std::max(x1, 0));
+  dirty_.y1 = std::min(dirty_.y1, std::max(y1, 0));
+  dirty_.x2 = std::max(dirty_.x2, std::min(x2, kScreenWidth - 1));
+  dirty_.y2 = std::max(dirty_.y2, std::min(y2, kScreenHeight - 1));
 }
 
 void Framebuffer::Put(int x, int y, std::uint8_t color) {
   if (!OnScreen(x, y)) return;
   pixels_[y * kScreenWidth + x] = Low4(color);
-  ++generation_;
+  Touch(x, y, x, y);
 }
 
 void Framebuffer::SetBkColor(int color) {
   state_.background = Low4(color);
-  ++generation_;  // index 0 shows another colour now
+  Touch(0, 0, kScreenWidth - 1, kScreenHeight - 1);  // index 0 shows another colour now
 }
 
 void Framebuffer::SetColor(int color) {
@@ -124,7 +135,7 @@ void Framebuffer::FillRows(int x1, int y1, int x2, int y2) {
       for (; done < width; ++done) target[done] = window[done & 7];
     }
   }
-  ++generation_;
+  Touch(x1, y1, x2, y2);
 }
 
 void Framebuffer::Bar(int x1, int y1, int x2, int y2) {
@@ -159,7 +170,7 @@ void Framebuffer::Bar3D(int x1, int y1, int x2, int y2) {
   HorizontalLine(left, right, bottom);
   VerticalLine(left, top, bottom);
   VerticalLine(right, top, bottom);
-  ++generation_;
+  Touch(left, top, right, bottom);
 }
 
 void Framebuffer::DrawGlyph(int x, int y, std::uint8_t code) {
@@ -199,7 +210,7 @@ void Framebuffer::OutTextXY(int x, int y, const Text& text) {
   for (int i = 0; i < count && left + 8 * i < kScreenWidth; ++i) {
     DrawGlyph(left + 8 * i, top, text[static_cast<std::size_t>(i)]);
   }
-  ++generation_;
+  if (top < kScreenHeight && top + 7 >= 0) Touch(left, top, left + 8 * count - 1, top + 7);
 }
 
 std::size_t Framebuffer::ImageSize(int x1, int y1, int x2, int y2) {
@@ -253,7 +264,7 @@ void Framebuffer::PutImage(int x, int y, std::span<const std::uint8_t> block) {
       target[column] = (column % 2 == 0) ? packed >> 4 : packed & 15;
     }
   }
-  ++generation_;
+  Touch(x, y, x + width - 1, y + rows - 1);
 }
 
 }  // namespace velmora

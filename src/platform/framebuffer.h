@@ -37,8 +37,13 @@ class Framebuffer {
   std::uint8_t At(int x, int y) const { return pixels_[y * kScreenWidth + x]; }
   void Put(int x, int y, std::uint8_t color);
 
-  // Bumped by every operation that may change a pixel.
-  std::uint64_t Generation() const { return generation_; }
+  // The box around every pixel drawn since the last TakeDirty (empty when
+  // none was); SetBkColor and Reset count as the whole screen.
+  struct DirtyBox {
+    int x1 = kScreenWidth, y1 = kScreenHeight, x2 = -1, y2 = -1;
+    bool Empty() const { return x2 < x1; }
+  };
+  DirtyBox TakeDirty();
 
   void SetBkColor(int color);
   void SetColor(int color);
@@ -61,6 +66,8 @@ class Framebuffer {
   // Fills the rectangle, corners ordered, clipped to the screen.
   void FillRows(int x1, int y1, int x2, int y2);
   void DrawGlyph(int x, int y, std::uint8_t code);
+  // Marks a box, corners ordered, as drawn; clipped to the screen.
+  void Touch(int x1, int y1, int x2, int y2);
   void HorizontalLine(int x1, int x2, int y);
   void VerticalLine(int x, int y1, int y2);
 
@@ -69,7 +76,7 @@ class Framebuffer {
   // The fill pattern expanded to eight full screen rows, one per tile row, so
   // a fill is a copy of row pieces (of whole blocks when it spans the width).
   std::array<std::uint8_t, 8 * kScreenWidth> fill_rows_{};
-  std::uint64_t generation_ = 0;
+  DirtyBox dirty_;
 };
 
 }  // namespace velmora

@@ -1,5 +1,8 @@
 #include "platform/graph.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "platform/host.h"
 
 namespace velmora {
@@ -9,9 +12,26 @@ struct GraphKernel {
   Framebuffer screen;
   int result = grOk;
   bool open = false;
-  std::uint64_t presented_generation = 0;
   bool presented_once = false;
+  // What the host shows now: loops that redraw the same pixels on every pass
+  // (the selected title's underline) must not cost a presentation each time.
+  std::vector<std::uint8_t> presented_pixels;
+  std::uint8_t presented_background = 0;
 };
+
+// True when the box holds other pixels than the host shows.
+bool DiffersFromPresented(const GraphKernel& kernel, const Framebuffer::DirtyBox& box) {
+  const std::span<const std::uint8_t> pixels = kernel.screen.Pixels();
+  for (int y = box.y1; y <= box.y2; ++y) {
+    const std::size_t start = static_cast<std::size_t>(y * kScreenWidth + box.x1);
+    const std::size_t width = static_cast<std::size_t>(box.x2 - box.x1 + 1);
+    if (!std::equal(pixels.begin() + start, pixels.begin() + start + width,
+                    kernel.presented_pixels.begin() + start)) {
+      return true;
+    }
+  }
+  return false;
+}
 
 GraphKernel& Kernel() {
   static GraphKernel kernel;
@@ -69,9 +89,16 @@ bool GraphicsOpen() {
 void PresentIfChanged() {
   GraphKernel& kernel = Kernel();
   if (!kernel.open) return;
-  if (kernel.presented_once && kernel.presented_generation == kernel.screen.Generation()) return;
+  const Framebuffer::DirtyBox box = kernel.screen.TakeDirty();
+  const std::uint8_t background = kernel.screen.State().background;
+  if (kernel.presented_once && background == kernel.presented_background &&
+      (box.Empty() || !DiffersFromPresented(kernel, box))) {
+    return;
+  }
   ActiveHost().Present(kernel.screen);
-  kernel.presented_generation = kernel.screen.Generation();
+  const std::span<const std::uint8_t> pixels = kernel.screen.Pixels();
+  kernel.presented_pixels.assign(pixels.begin(), pixels.end());
+  kernel.presented_background = background;
   kernel.presented_once = true;
 }
 

@@ -1,0 +1,106 @@
+#!/usr/bin/env bash
+# velmora2 itself in a real window under a virtual X server: time from exec to
+# the first frame beyond the program's own pauses, idle CPU in each waiting
+# loop (password gate, main menu, exit question, submenu, information box),
+# and peak memory; each figure beside its goal.
+#
+# usage: velmora2_bench.sh [VELMORA2] [WxHxDEPTH]
+set -eu
+
+root=$(cd "$(dirname "$0")/.." && pwd)
+program=$(realpath "${1:-$root/build/release/velmora2}")
+screen=${2:-1280x1024x24}
+readonly title="Velmora II"
+readonly idle_seconds=10
+readonly pauses_ms=654  # the console phase's pauses: 99 + 111 + 111 + 333
+
+for tool in Xvfb xdotool xwd; do
+  command -v "$tool" >/dev/null || { echo "velmora2_bench: $tool is missing" >&2; exit 2; }
+done
+
+work=$(mktemp -d)
+xvfb_pid=""
+program_pid=""
+cleanup() {
+  [[ -n $program_pid ]] && kill "$program_pid" 2>/dev/null || true
+  [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp 3>"$work/display" 2>/dev/null &
+xvfb_pid=$!
+for _ in $(seq 100); do
+  [[ -s $work/display ]] && break
+  sleep 0.05
+done
+export DISPLAY=":$(cat "$work/display")"
+export SDL_VIDEODRIVER=x11
+
+# Password "Heslo1" (stored one code higher), log on, a few records.
+mkdir -p "$work/run/ZAZNAMY"
+printf 'Iftmp2\r\nTRUE\r\n' >"$work/run/velmora2.cfg"
+for name in ADRESAR.TXT CENIK.TXT FAKTURY.DAT; do echo zaznam >"$work/run/ZAZNAMY/$name"; done
+
+missed=0
+report() {
+  local verdict=ok
+  if ! awk -v value="$2" -v goal="$4" 'BEGIN { exit !(value <= goal) }'; then
+    verdict=MISSED
+    missed=1
+  fi
+  printf '%-40s %8s %-3s   goal <= %s %s   %s\n' "$1" "$2" "$3" "$4" "$3" "$verdict"
+}
+now_ns() { date +%s%N; }
+
+start_ns=$(now_ns)
+(cd "$work/run" && exec "$program") >"$work/out" 2>"$work/err" &
+program_pid=$!
+window=""
+for _ in $(seq 2000); do
+  window=$(xdotool search --onlyvisible --name "^$title\$" 2>/dev/null | head -n 1 || true)
+  [[ -n $window ]] && break
+  sleep 0.002
+done
+[[ -n $window ]] || { echo "velmora2_bench: no window" >&2; exit 1; }
+# The first frame is on screen once the window holds more than black.
+header_bytes=$(xwd -id "$window" -silent | od -An -N 80 -tu4 --endian=big |
+  tr -s ' \n' ' ' | awk '{ print $1 + $20 * 12 }')
+for _ in $(seq 1000); do
+  poll_ns=$(now_ns)
+  lit=$(xwd -id "$window" -silent | tail -c +"$((header_bytes + 1))" | tr -d '\000' | head -c 1 | wc -c)
+  [[ $lit -gt 0 ]] && break
+  sleep 0.002
+done
+first_ms=$(awk -v a="$start_ns" -v b="$poll_ns" -v p="$pauses_ms" 'BEGIN { printf "%.1f", (b - a) / 1e6 - p }')
+report "exec to first frame beyond the pauses" "$first_ms" ms 100
+
+hz=$(getconf CLK_TCK)
+idle() {
+  sleep 0.5
+  local before after
+  before=$(awk '{ print $14 + $15 }' "/proc/$program_pid/stat")
+  sleep "$idle_seconds"
+  after=$(awk '{ print $14 + $15 }' "/proc/$program_pid/stat")
+  report "idle CPU: $1" "$(awk -v t=$((after - before)) -v hz="$hz" -v s="$idle_seconds" \
+    'BEGIN { printf "%.2f", 100 * t / hz / s }')" % 1
+}
+
+idle "password gate"
+xdotool key --delay 30 H e s l o 1 Return
+idle "main menu"
+xdotool key F10
+idle "exit question"
+xdotool key n i
+idle "Information submenu"
+xdotool key o
+idle "information box"
+peak_kb=$(awk '/^VmHWM:/ { print $2 }' "/proc/$program_pid/status")
+xdotool key Escape Escape F10 a
+
+code=0
+wait "$program_pid" || code=$?
+program_pid=""
+report "peak memory" "$(awk -v kb="$peak_kb" 'BEGIN { printf "%.1f", kb / 1000 }')" MB 20
+[[ $code -eq 0 ]] || { echo "velmora2_bench: exit code $code" >&2; exit 1; }
+exit $missed
