@@ -19,23 +19,15 @@ for tool in Xvfb xdotool xwd; do
 done
 
 work=$(mktemp -d)
-xvfb_pid=""
-program_pid=""
+# shellcheck source=/dev/null
+source "$root/tests/e2e/virtual_display.sh"
 cleanup() {
-  [[ -n $program_pid ]] && kill "$program_pid" 2>/dev/null || true
-  [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null || true
+  stop_processes
   rm -rf "$work"
 }
 trap cleanup EXIT
 
-Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp 3>"$work/display" 2>/dev/null &
-xvfb_pid=$!
-for _ in $(seq 100); do
-  [[ -s $work/display ]] && break
-  sleep 0.05
-done
-export DISPLAY=":$(cat "$work/display")"
-export SDL_VIDEODRIVER=x11
+start_virtual_display "$screen" "$work" || { echo "velmora2_bench: Xvfb did not start" >&2; exit 2; }
 
 # Password "Heslo1" (stored one code higher), log on, a few records.
 mkdir -p "$work/run/ZAZNAMY"

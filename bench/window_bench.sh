@@ -34,24 +34,15 @@ done
 [[ -x $keyprobe ]] || { echo "window_bench: no key probe at $keyprobe (-k)" >&2; exit 2; }
 
 work=$(mktemp -d)
-xvfb_pid=""
-program_pid=""
+# shellcheck source=/dev/null
+source "$root/tests/e2e/virtual_display.sh"
 cleanup() {
-  [[ -n $program_pid ]] && kill "$program_pid" 2>/dev/null || true
-  [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null || true
+  stop_processes
   rm -rf "$work"
 }
 trap cleanup EXIT
 
-Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do
-  [[ -s $work/display ]] && break
-  sleep 0.05
-done
-[[ -s $work/display ]] || { echo "window_bench: Xvfb did not start" >&2; exit 2; }
-export DISPLAY=":$(cat "$work/display")"
-export SDL_VIDEODRIVER=x11
+start_virtual_display "$screen" "$work" || { echo "window_bench: Xvfb did not start" >&2; exit 2; }
 
 missed=0
 # report FIGURE VALUE UNIT GOAL: one line, marked when VALUE exceeds GOAL.

@@ -12,6 +12,7 @@
 #include "golden.h"
 #include "menus/main_menu.h"
 #include "platform/graph.h"
+#include "menu_probe.h"
 #include "session.h"
 
 namespace velmora {
@@ -19,24 +20,6 @@ namespace {
 
 constexpr int kBlue = 1;
 constexpr int kDarkGrey = 8;
-
-struct Underline {
-  int x1, x2;
-};
-constexpr std::array<Underline, 5> kUnderlines = {
-    {{13, 60}, {90, 161}, {190, 326}, {350, 425}, {450, 514}}};
-
-// Each title underline's colour on y 24, or -1 where it is not one colour.
-std::array<int, 5> UnderlineColours(const Framebuffer& frame) {
-  std::array<int, 5> colours{};
-  for (std::size_t i = 0; i < kUnderlines.size(); ++i) {
-    colours[i] = frame.At(kUnderlines[i].x1, 24);
-    for (int x = kUnderlines[i].x1; x <= kUnderlines[i].x2; ++x) {
-      if (frame.At(x, 24) != colours[i]) colours[i] = -1;
-    }
-  }
-  return colours;
-}
 
 constexpr std::array<int, 5> kInformaceBlue = {kDarkGrey, kDarkGrey, kDarkGrey, kBlue, kDarkGrey};
 constexpr std::array<int, 5> kAllGrey = {kDarkGrey, kDarkGrey, kDarkGrey, kDarkGrey, kDarkGrey};

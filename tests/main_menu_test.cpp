@@ -11,30 +11,13 @@
 #include "golden.h"
 #include "platform/graph.h"
 #include "screen/workspace.h"
+#include "menu_probe.h"
 #include "session.h"
 
 namespace velmora {
 namespace {
 
 constexpr int kDarkGrey = 8;
-
-struct Underline {
-  int x1, x2;
-};
-constexpr std::array<Underline, 5> kUnderlines = {
-    {{13, 60}, {90, 161}, {190, 326}, {350, 425}, {450, 514}}};
-
-// Each title underline's colour on y 24, or -1 where it is not one colour.
-std::array<int, 5> UnderlineColours(const Framebuffer& frame) {
-  std::array<int, 5> colours{};
-  for (std::size_t i = 0; i < kUnderlines.size(); ++i) {
-    colours[i] = frame.At(kUnderlines[i].x1, 24);
-    for (int x = kUnderlines[i].x1; x <= kUnderlines[i].x2; ++x) {
-      if (frame.At(x, 24) != colours[i]) colours[i] = -1;
-    }
-  }
-  return colours;
-}
 
 bool SameRows(const Framebuffer& a, const Framebuffer& b, int y1, int y2) {
   for (int y = y1; y <= y2; ++y) {

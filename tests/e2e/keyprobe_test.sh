@@ -22,24 +22,15 @@ for tool in Xvfb xdotool xwd convert compare; do
   command -v "$tool" >/dev/null || { echo "keyprobe_test: $tool is missing, skipped" >&2; exit $skip; }
 done
 
-xvfb_pid=""
-probe_pid=""
+# shellcheck source=/dev/null
+source "$(dirname "$0")/virtual_display.sh"
 cleanup() {
-  [[ -n $probe_pid ]] && kill "$probe_pid" 2>/dev/null || true
-  [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null || true
+  stop_processes
 }
 trap cleanup EXIT
 
 # A 640 x 480 screen: the window must come up at scale 1 in the top left.
-Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do
-  [[ -s $work/display ]] && break
-  sleep 0.05
-done
-[[ -s $work/display ]] || fail "Xvfb did not start (see $work/xvfb.log)"
-export DISPLAY=":$(cat "$work/display")"
-export SDL_VIDEODRIVER=x11
+start_virtual_display 640x480x24 "$work" || fail "Xvfb did not start (see $work/xvfb.log)"
 # Under the leak checker: libdbus, which SDL opens with the video subsystem,
 # keeps a read buffer to the end that only its own shutdown would free.
 printf 'leak:libdbus-1.so\n' >"$work/lsan.supp"
@@ -59,7 +50,7 @@ start_probe() {
   local name=$1
   shift
   "$keyprobe" --stamp-first-frame "$@" >"$work/$name.out" 2>"$work/$name.err" &
-  probe_pid=$!
+  program_pid=$!
   wait_for_lines "$work/$name.err" 1 || fail "$name: no first frame (see $work/$name.err)"
   grep -q '^first-frame-unix-ns ' "$work/$name.err" || fail "$name: $(cat "$work/$name.err")"
 }
@@ -68,8 +59,8 @@ start_probe() {
 expect_break_exit() {
   local name=$1
   local code=0
-  wait "$probe_pid" || code=$?
-  probe_pid=""
+  wait "$program_pid" || code=$?
+  program_pid=""
   [[ $code -eq 255 ]] || fail "$name: exit code $code, expected 255"
   [[ $(tail -c 3 "$work/$name.out" | od -An -tx1 | tr -d ' \n') == 5e430a ]] ||
     fail "$name: stdout does not end with ^C and a line end:$(tail -c 16 "$work/$name.out" | od -An -c)"
@@ -171,14 +162,14 @@ if command -v python3 >/dev/null; then
   closed="close and SIGTERM end"
 else
   echo "keyprobe_test: python3 is missing, closing the window not tried" >&2
-  kill -TERM "$probe_pid"
+  kill -TERM "$program_pid"
   expect_break_exit keys
   closed="SIGTERM ends"
 fi
 
 # --- SIGTERM -----------------------------------------------------------------
 start_probe term
-kill -TERM "$probe_pid"
+kill -TERM "$program_pid"
 expect_break_exit term
 
 echo "keyprobe_test: ok (${#cases[@]} keys, picture identical, $closed with 255)"

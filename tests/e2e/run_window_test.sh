@@ -27,23 +27,14 @@ for tool in Xvfb xdotool xwd convert compare; do
   command -v "$tool" >/dev/null || { echo "run_window_test: $tool is missing, skipped" >&2; exit $skip; }
 done
 
-xvfb_pid=""
-program_pid=""
+# shellcheck source=/dev/null
+source "$(dirname "$0")/virtual_display.sh"
 cleanup() {
-  [[ -n $program_pid ]] && kill "$program_pid" 2>/dev/null || true
-  [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null || true
+  stop_processes
 }
 trap cleanup EXIT
 
-Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do
-  [[ -s $work/display ]] && break
-  sleep 0.05
-done
-[[ -s $work/display ]] || fail "Xvfb did not start (see $work/xvfb.log)"
-export DISPLAY=":$(cat "$work/display")"
-export SDL_VIDEODRIVER=x11
+start_virtual_display 640x480x24 "$work" || fail "Xvfb did not start (see $work/xvfb.log)"
 
 masked_png() {
   convert "$1" -depth 8 -type TrueColor -fill black -draw "rectangle $clock_mask" "PNG24:$2"

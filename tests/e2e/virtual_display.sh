@@ -1,0 +1,25 @@
+# Sourced by the window tests and benchmarks: a virtual X server of their own
+# and the program they run on it, both ended by stop_processes.
+
+xvfb_pid=""
+program_pid=""
+
+# start_virtual_display WxHxDEPTH WORK_DIR: starts Xvfb on a free display and
+# points DISPLAY and SDL at it; returns 1 when it did not come up.
+start_virtual_display() {
+  local screen=$1 dir=$2
+  Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp 3>"$dir/display" 2>"$dir/xvfb.log" &
+  xvfb_pid=$!
+  for _ in $(seq 100); do
+    [[ -s $dir/display ]] && break
+    sleep 0.05
+  done
+  [[ -s $dir/display ]] || return 1
+  export DISPLAY=":$(cat "$dir/display")"
+  export SDL_VIDEODRIVER=x11
+}
+
+stop_processes() {
+  [[ -n $program_pid ]] && kill "$program_pid" 2>/dev/null || true
+  [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null || true
+}
