@@ -114,6 +114,9 @@ TEST(FramebufferTest, Bar3DFillsInsideItsOutlineAndSwapsACrossingPair) {
       {10, 30, 20, 30, {11, 29, 19, 31}, {10, 30, 20, 30}},
       // One column wide likewise.
       {40, 10, 40, 20, {39, 11, 41, 19}, {40, 10, 40, 20}},
+      // ... clipped at the screen's edges.
+      {0, 10, 0, 20, {0, 11, 1, 19}, {0, 10, 0, 20}},
+      {639, 470, 639, 479, {638, 471, 639, 478}, {639, 470, 639, 479}},
       // Two rows high: the inner pair crosses by one and covers both rows.
       {10, 50, 20, 51, {11, 50, 19, 51}, {10, 50, 20, 51}},
   };

@@ -165,6 +165,20 @@ void Framebuffer::Bar3D(int x1, int y1, int x2, int y2) {
   const int bottom = std::max(y1, y2);
   // The fill sits one pixel inside the outline; for a bar one or two pixels
   // thin the inner pair crosses and is swapped, so the fill spills over.
+  if (left == right && bottom - top >= 2 && left >= 1 && left + 1 < kScreenWidth) {
+    // A frame's side: the fill beside the line and the line in one pass.
+    for (int y = std::max(top, 0); y <= std::min(bottom, kScreenHeight - 1); ++y) {
+      std::uint8_t* row = &pixels_[y * kScreenWidth];
+      if (y > top && y < bottom) {
+        const std::uint8_t* fill = &fill_rows_[(y & 7) * kScreenWidth];
+        row[left - 1] = fill[left - 1];
+        row[left + 1] = fill[left + 1];
+      }
+      row[left] = state_.color;
+    }
+    Touch(left - 1, top, left + 1, bottom);
+    return;
+  }
   FillRows(left + 1, top + 1, right - 1, bottom - 1);
   HorizontalLine(left, right, top);
   HorizontalLine(left, right, bottom);
