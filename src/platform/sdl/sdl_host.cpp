@@ -1,5 +1,8 @@
 #include "platform/sdl/sdl_host.h"
 
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
+#include <poll.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -14,10 +17,14 @@
 namespace velmora {
 namespace {
 
-// Bounds how late a signal is seen while SDL waits: SDL resumes its wait
-// after a signal interrupts it.
+// Bounds how late a signal is seen while SDL waits (SDL resumes its wait
+// after a signal interrupts it) or when it comes just before a poll().
 constexpr int kWindowSliceMs = 50;
 constexpr int kConsoleSliceMs = 5;
+// SDL has work that no X traffic announces: a focus change it defers, an
+// input method's D-Bus messages, requests it leaves unflushed after its last
+// look at the connection.
+constexpr std::int64_t kQuietPumpMs = 100;
 
 std::atomic<bool> signal_break{false};
 static_assert(std::atomic<bool>::is_always_lock_free, "the signal handler needs a lock-free flag");
@@ -156,6 +163,10 @@ bool DrawableFormat(const SDL_Surface* surface) {
 
 }  // namespace
 
+struct SdlHost::XConnection {
+  Display* display = nullptr;
+};
+
 SdlHost::SdlHost() {
   // Signals are ours: they must reach the program as a break, window or not.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
@@ -214,11 +225,18 @@ bool SdlHost::OpenDisplay() {
   shown_background_ = 0;
   Draw();
   SDL_StartTextInput();
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (SDL_GetWindowWMInfo(window_, &info) == SDL_TRUE && info.subsystem == SDL_SYSWM_X11) {
+    x_connection_ = std::make_unique<XConnection>(XConnection{info.info.x11.display});
+  }
+  next_pump_ms_ = SteadyMs();
   return true;
 }
 
 void SdlHost::CloseDisplay() {
   if (window_ == nullptr) return;
+  x_connection_.reset();
   SDL_StopTextInput();
   SDL_DestroyWindow(window_);
   window_ = nullptr;
@@ -268,6 +286,27 @@ void SdlHost::Handle(const SDL_Event& event, std::vector<InputEvent>& events) {
   }
 }
 
+void SdlHost::HandleQueued(SDL_Event& event, bool have_event, std::vector<InputEvent>& events) {
+  bool handled = have_event;
+  if (have_event) Handle(event, events);
+  while (SDL_PollEvent(&event) != 0) {
+    Handle(event, events);
+    handled = true;
+  }
+  if (handled) keys_.Flush(events);
+  if (redraw_) Draw();
+  next_pump_ms_ = SteadyMs() + kQuietPumpMs;
+}
+
+bool SdlHost::XConnectionReady(int wait_ms) const {
+  // A round trip (a Present's sync, SDL's own requests) may have read events
+  // off the socket into Xlib's queue, where poll() cannot see them.
+  Display* display = x_connection_->display;
+  if (QLength(display) > 0 || SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_TRUE) return true;
+  pollfd connection{ConnectionNumber(display), POLLIN, 0};
+  return poll(&connection, 1, wait_ms) > 0;
+}
+
 void SdlHost::WaitEvents(int wait_ms, WaitFor, std::vector<InputEvent>& events) {
   const std::size_t first = events.size();
   const std::int64_t deadline = SteadyMs() + std::max(wait_ms, 0);
@@ -276,18 +315,20 @@ void SdlHost::WaitEvents(int wait_ms, WaitFor, std::vector<InputEvent>& events) 
       AppendBreak(events);
       return;
     }
-    const std::int64_t left = deadline - SteadyMs();
-    if (window_ != nullptr) {
-      // SDL 2.26 can lose an event when waiting without one to fill.
-      SDL_Event event;
-      const int slice_ms = static_cast<int>(std::clamp<std::int64_t>(left, 0, kWindowSliceMs));
-      if (SDL_WaitEventTimeout(&event, slice_ms) != 0) {
-        do {
-          Handle(event, events);
-        } while (SDL_PollEvent(&event) != 0);
-        keys_.Flush(events);
-        if (redraw_) Draw();
+    const std::int64_t now = SteadyMs();
+    const std::int64_t left = deadline - now;
+    // SDL 2.26 can lose an event when waiting without one to fill.
+    SDL_Event event;
+    if (window_ != nullptr && x_connection_ != nullptr) {
+      // poll() ends at a signal whatever SA_RESTART says.
+      const int slice_ms = static_cast<int>(
+          std::clamp<std::int64_t>(std::min(left, next_pump_ms_ - now), 0, kWindowSliceMs));
+      if (XConnectionReady(slice_ms) || SteadyMs() >= next_pump_ms_) {
+        HandleQueued(event, false, events);
       }
+    } else if (window_ != nullptr) {
+      const int slice_ms = static_cast<int>(std::clamp<std::int64_t>(left, 0, kWindowSliceMs));
+      if (SDL_WaitEventTimeout(&event, slice_ms) != 0) HandleQueued(event, true, events);
     } else if (left > 0) {
       SleepMs(std::min<std::int64_t>(left, kConsoleSliceMs));
     }

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 
 #include "platform/framebuffer.h"
 #include "platform/host.h"
@@ -26,6 +27,9 @@ namespace velmora {
 // - Break: Ctrl+Break, closing the window, SIGINT and SIGTERM all report a
 //   break, with or without a window; a second signal before the first was
 //   taken ends the process the default way, so a stuck program still stops.
+// - Waiting: on X11 the host watches the X connection itself and asks SDL
+//   only when it holds something, or every tenth of a second: each look
+//   through SDL costs a dozen socket reads, too many a hundred times a second.
 // - Time: CLOCK_MONOTONIC for pauses, the local wall clock with hundredths.
 // - Console: standard output, flushed at every write; cleared only when it is
 //   a terminal.
@@ -50,6 +54,13 @@ class SdlHost final : public Host {
   // Converts the frame last presented into the window surface and shows it.
   void Draw();
   void Handle(const SDL_Event& event, std::vector<InputEvent>& events);
+  // Handles everything SDL has queued, after `event` when `have_event`.
+  void HandleQueued(SDL_Event& event, bool have_event, std::vector<InputEvent>& events);
+  // The X connection under the window: true once it or SDL's queue holds
+  // something, waiting at most `wait_ms`.
+  bool XConnectionReady(int wait_ms) const;
+
+  struct XConnection;
 
   struct sigaction previous_interrupt_ {};
   struct sigaction previous_terminate_ {};
@@ -59,6 +70,9 @@ class SdlHost final : public Host {
   std::array<std::uint8_t, std::size_t{kScreenWidth} * kScreenHeight> shown_{};
   std::uint8_t shown_background_ = 0;
   bool redraw_ = false;
+  // Null off X11: SDL then waits by itself.
+  std::unique_ptr<XConnection> x_connection_;
+  std::int64_t next_pump_ms_ = 0;
 };
 
 }  // namespace velmora
