@@ -34,16 +34,8 @@ mkdir -p "$work/run/ZAZNAMY"
 printf 'Iftmp2\r\nTRUE\r\n' >"$work/run/velmora2.cfg"
 for name in ADRESAR.TXT CENIK.TXT FAKTURY.DAT; do echo zaznam >"$work/run/ZAZNAMY/$name"; done
 
-missed=0
-report() {
-  local verdict=ok
-  if ! awk -v value="$2" -v goal="$4" 'BEGIN { exit !(value <= goal) }'; then
-    verdict=MISSED
-    missed=1
-  fi
-  printf '%-40s %8s %-3s   goal <= %s %s   %s\n' "$1" "$2" "$3" "$4" "$3" "$verdict"
-}
-now_ns() { date +%s%N; }
+# shellcheck source=/dev/null
+source "$root/bench/goal_report.sh"
 
 start_ns=$(now_ns)
 (cd "$work/run" && exec "$program") >"$work/out" 2>"$work/err" &

@@ -44,18 +44,8 @@ trap cleanup EXIT
 
 start_virtual_display "$screen" "$work" || { echo "window_bench: Xvfb did not start" >&2; exit 2; }
 
-missed=0
-# report FIGURE VALUE UNIT GOAL: one line, marked when VALUE exceeds GOAL.
-report() {
-  local verdict=ok
-  if ! awk -v value="$2" -v goal="$4" 'BEGIN { exit !(value <= goal) }'; then
-    verdict=MISSED
-    missed=1
-  fi
-  printf '%-34s %10s %-3s   goal <= %s %s   %s\n' "$1" "$2" "$3" "$4" "$3" "$verdict"
-}
-
-now_ns() { date +%s%N; }
+# shellcheck source=/dev/null
+source "$root/bench/goal_report.sh"
 
 # --- present: full frames through the host, timed inside the probe ----------
 present_ms=$("$keyprobe" --present-bench "$present_frames" | awk '/^present-ms-per-frame/ { print $2 }')

@@ -31,10 +31,6 @@ trap cleanup EXIT
 
 # A 640 x 480 screen: the window must come up at scale 1 in the top left.
 start_virtual_display 640x480x24 "$work" || fail "Xvfb did not start (see $work/xvfb.log)"
-# Under the leak checker: libdbus, which SDL opens with the video subsystem,
-# keeps a read buffer to the end that only its own shutdown would free.
-printf 'leak:libdbus-1.so\n' >"$work/lsan.supp"
-export LSAN_OPTIONS="suppressions=$work/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 
 # Polls until the file has at least `count` lines or the time is up.
 wait_for_lines() {

@@ -35,10 +35,6 @@ cleanup() {
 trap cleanup EXIT
 
 start_virtual_display 640x480x24 "$work" || fail "Xvfb did not start (see $work/xvfb.log)"
-# Under the leak checker: libdbus, which SDL opens with the video subsystem,
-# keeps a read buffer to the end that only its own shutdown would free.
-printf 'leak:libdbus-1.so\n' >"$work/lsan.supp"
-export LSAN_OPTIONS="suppressions=$work/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 
 masked_png() {
   convert "$1" -depth 8 -type TrueColor -fill black -draw "rectangle $clock_mask" "PNG24:$2"

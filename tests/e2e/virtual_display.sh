@@ -17,6 +17,10 @@ start_virtual_display() {
   [[ -s $dir/display ]] || return 1
   export DISPLAY=":$(cat "$dir/display")"
   export SDL_VIDEODRIVER=x11
+  # Under the leak checker: libdbus, which SDL opens with the video subsystem,
+  # keeps a read buffer to the end that only its own shutdown would free.
+  printf 'leak:libdbus-1.so\n' >"$dir/lsan.supp"
+  export LSAN_OPTIONS="suppressions=$dir/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 }
 
 stop_processes() {
