@@ -12,9 +12,8 @@ struct GraphKernel {
   Framebuffer screen;
   int result = grOk;
   bool open = false;
-  bool presented_once = false;
-  // What the host shows now: loops that redraw the same pixels on every pass
-  // (the selected title's underline) must not cost a presentation each time.
+  // What the host shows now, empty before the first presentation: loops that redraw the same pixels
+  // on every pass (the selected title's underline) must not cost a presentation each time.
   std::vector<std::uint8_t> presented_pixels;
   std::uint8_t presented_background = 0;
 };
@@ -57,7 +56,7 @@ void InitGraph(int driver, int mode, const Text&) {
   }
   kernel.screen.Reset();
   kernel.open = true;
-  kernel.presented_once = false;
+  kernel.presented_pixels.clear();
   kernel.result = grOk;
 }
 
@@ -68,10 +67,8 @@ int GraphResult() {
 }
 
 void CloseGraph() {
-  GraphKernel& kernel = Kernel();
-  if (!kernel.open) return;
-  kernel.open = false;
-  ActiveHost().CloseDisplay();
+  if (!Kernel().open) return;
+  ReleaseGraph();
   ActiveHost().ConsoleClear();
 }
 
@@ -91,7 +88,7 @@ void PresentIfChanged() {
   if (!kernel.open) return;
   const Framebuffer::DirtyBox box = kernel.screen.TakeDirty();
   const std::uint8_t background = kernel.screen.State().background;
-  if (kernel.presented_once && background == kernel.presented_background &&
+  if (!kernel.presented_pixels.empty() && background == kernel.presented_background &&
       (box.Empty() || !DiffersFromPresented(kernel, box))) {
     return;
   }
@@ -99,7 +96,6 @@ void PresentIfChanged() {
   const std::span<const std::uint8_t> pixels = kernel.screen.Pixels();
   kernel.presented_pixels.assign(pixels.begin(), pixels.end());
   kernel.presented_background = background;
-  kernel.presented_once = true;
 }
 
 void ResetGraph() {
@@ -107,7 +103,7 @@ void ResetGraph() {
   kernel.screen.Reset();
   kernel.result = grOk;
   kernel.open = false;
-  kernel.presented_once = false;
+  kernel.presented_pixels.clear();
 }
 
 void SetBkColor(int color) {

@@ -70,7 +70,6 @@ class ScriptedHost : public Host {
   const std::vector<CapturedFrame>& Shots() const { return shots_; }
   const std::string& Transcript() const { return transcript_; }
   int ConsoleClears() const { return console_clears_; }
-  bool ScriptDone() const { return cursor_ == steps_.size(); }
 
  private:
   LocalTime start_;

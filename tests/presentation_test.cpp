@@ -1,0 +1,49 @@
+#include <gtest/gtest.h>
+
+#include "platform/graph.h"
+#include "platform/keyboard.h"
+#include "session.h"
+
+namespace velmora {
+namespace {
+
+// The main loop repaints the selected title's underline on every pass; only
+// a change of pixels may cost a presentation.
+TEST(PresentationTest, OnlyFramesWhosePixelsChangedArePresented) {
+  Session session;
+  session.OpenGraphics(false, "wait:1000");
+  SetFillStyle(1, 2);
+  Bar(13, 24, 60, 24);
+  KeyPressed();
+  EXPECT_EQ(session.Host().PresentCount(), 1);
+  Bar(13, 24, 60, 24);
+  KeyPressed();
+  EXPECT_EQ(session.Host().PresentCount(), 1) << "the same pixels drawn again";
+  SetFillStyle(1, 8);
+  Bar(13, 24, 60, 24);
+  KeyPressed();
+  EXPECT_EQ(session.Host().PresentCount(), 2);
+  EXPECT_EQ(session.Host().LastFrame().At(60, 24), 8);
+  SetBkColor(1);
+  KeyPressed();
+  EXPECT_EQ(session.Host().PresentCount(), 3) << "index 0 shows another colour";
+}
+
+// A shot shows what a loop's pass draws after its first look at the keys.
+TEST(PresentationTest, AShotWaitsUntilTheProgramHasGoneOnceRoundItsLoop) {
+  Session session;
+  session.OpenGraphics(false, "shot:settled wait:1000");
+  SetFillStyle(1, 8);
+  Bar(13, 24, 60, 24);
+  KeyPressed();
+  EXPECT_TRUE(session.Host().Shots().empty());
+  SetFillStyle(1, 2);
+  Bar(13, 24, 60, 24);
+  KeyPressed();
+  ASSERT_EQ(session.Host().Shots().size(), 1u);
+  EXPECT_EQ(session.Host().Shots()[0].name, "settled");
+  EXPECT_EQ(session.Host().Shots()[0].frame.At(13, 24), 2);
+}
+
+}  // namespace
+}  // namespace velmora
