@@ -11,6 +11,7 @@
 
 #include "platform/framebuffer.h"
 #include "platform/graph.h"
+#include "platform/internal.h"
 #include "platform/text.h"
 #include "screen/primitives.h"
 

@@ -6,12 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "app/globals.h"
-#include "golden.h"
+#include "program/globals.h"
+#include "support/golden.h"
 #include "platform/graph.h"
 #include "platform/timing.h"
-#include "screen_reading.h"
-#include "session.h"
+#include "platform/internal.h"
+#include "support/screen_reading.h"
+#include "support/session.h"
 
 namespace velmora {
 namespace {

@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "app/globals.h"
+#include "program/globals.h"
 #include "platform/program_exit.h"
-#include "session.h"
+#include "support/session.h"
 
 namespace velmora {
 namespace {

@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "app/config.h"
-#include "app/globals.h"
+#include "program/globals.h"
 #include "deployment.h"
-#include "session.h"
-#include "tool_run.h"
+#include "support/session.h"
+#include "support/tool_run.h"
 
 namespace velmora {
 namespace {

@@ -5,9 +5,10 @@
 #include <string_view>
 #include <tuple>
 
-#include "app/globals.h"
+#include "program/globals.h"
 #include "platform/graph.h"
-#include "session.h"
+#include "platform/internal.h"
+#include "support/session.h"
 
 namespace velmora {
 namespace {

@@ -6,7 +6,8 @@
 
 #include "platform/fill_patterns.h"
 #include "platform/graph.h"
-#include "surface_probe.h"
+#include "platform/internal.h"
+#include "support/surface_probe.h"
 
 namespace velmora {
 namespace {
@@ -96,7 +97,7 @@ TEST(FramebufferTest, AnUnknownPatternIsAnErrorAndKeepsTheFillStyle) {
   EXPECT_EQ(GraphResult(), grOk) << "reading clears the result";
   EXPECT_EQ(Screen().State().fill_pattern, 11);
   EXPECT_EQ(Screen().State().fill_color, 3);
-  ResetGraph();
+  ResetPlatform();
 }
 
 // Bar3D with depth 0 and no top: the fill one pixel inside the ordered

@@ -7,11 +7,12 @@
 #include <string>
 #include <tuple>
 
-#include "app/globals.h"
-#include "golden.h"
+#include "program/globals.h"
+#include "support/golden.h"
 #include "menus/main_menu.h"
 #include "platform/graph.h"
-#include "session.h"
+#include "platform/internal.h"
+#include "support/session.h"
 
 namespace velmora {
 namespace {

@@ -8,12 +8,13 @@
 #include <tuple>
 #include <vector>
 
-#include "app/globals.h"
-#include "golden.h"
+#include "program/globals.h"
+#include "support/golden.h"
 #include "menus/main_menu.h"
 #include "platform/graph.h"
-#include "menu_probe.h"
-#include "session.h"
+#include "platform/internal.h"
+#include "support/menu_probe.h"
+#include "support/session.h"
 
 namespace velmora {
 namespace {

@@ -5,7 +5,7 @@
 #include "platform/console.h"
 #include "platform/program_exit.h"
 #include "platform/timing.h"
-#include "session.h"
+#include "support/session.h"
 
 namespace velmora {
 namespace {

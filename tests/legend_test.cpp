@@ -12,8 +12,9 @@
 
 #include "platform/graph.h"
 #include "screen/workspace.h"
-#include "screen_reading.h"
-#include "session.h"
+#include "platform/internal.h"
+#include "support/screen_reading.h"
+#include "support/session.h"
 
 namespace velmora {
 namespace {

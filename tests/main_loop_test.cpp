@@ -4,10 +4,11 @@
 #include <string>
 #include <tuple>
 
-#include "app/globals.h"
+#include "program/globals.h"
 #include "platform/graph.h"
-#include "menu_probe.h"
-#include "session.h"
+#include "platform/internal.h"
+#include "support/menu_probe.h"
+#include "support/session.h"
 
 namespace velmora {
 namespace {

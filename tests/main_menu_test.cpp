@@ -7,12 +7,13 @@
 #include <string>
 #include <tuple>
 
-#include "app/globals.h"
-#include "golden.h"
+#include "program/globals.h"
+#include "support/golden.h"
 #include "platform/graph.h"
 #include "screen/workspace.h"
-#include "menu_probe.h"
-#include "session.h"
+#include "platform/internal.h"
+#include "support/menu_probe.h"
+#include "support/session.h"
 
 namespace velmora {
 namespace {

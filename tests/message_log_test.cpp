@@ -6,11 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "app/globals.h"
+#include "program/globals.h"
 #include "platform/graph.h"
 #include "screen/workspace.h"
-#include "screen_reading.h"
-#include "session.h"
+#include "platform/internal.h"
+#include "support/screen_reading.h"
+#include "support/session.h"
 
 namespace velmora {
 namespace {

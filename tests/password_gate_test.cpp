@@ -10,14 +10,15 @@
 #include <variant>
 #include <vector>
 
-#include "app/globals.h"
-#include "golden.h"
+#include "program/globals.h"
+#include "support/golden.h"
 #include "platform/font.h"
 #include "platform/graph.h"
 #include "platform/program_exit.h"
 #include "screen/workspace.h"
-#include "screen_reading.h"
-#include "session.h"
+#include "platform/internal.h"
+#include "support/screen_reading.h"
+#include "support/session.h"
 
 namespace velmora {
 namespace {

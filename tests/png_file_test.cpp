@@ -1,4 +1,4 @@
-#include "platform/png_file.h"
+#include "testing/png_file.h"
 
 #include <gtest/gtest.h>
 #include <png.h>
@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-#include "golden.h"
+#include "support/golden.h"
 #include "platform/framebuffer.h"
 #include "platform/palette.h"
 

@@ -2,7 +2,7 @@
 
 #include "platform/graph.h"
 #include "platform/keyboard.h"
-#include "session.h"
+#include "support/session.h"
 
 namespace velmora {
 namespace {

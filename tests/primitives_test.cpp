@@ -2,10 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include "app/globals.h"
-#include "golden.h"
+#include "program/globals.h"
+#include "support/golden.h"
 #include "platform/graph.h"
-#include "surface_probe.h"
+#include "platform/internal.h"
+#include "support/surface_probe.h"
 
 namespace velmora {
 namespace {
@@ -13,11 +14,11 @@ namespace {
 class PrimitivesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ResetGraph();
+    ResetPlatform();
     CenterText = false;
   }
   void TearDown() override {
-    ResetGraph();
+    ResetPlatform();
     CenterText = false;
   }
   Framebuffer& frame = Screen();

@@ -1,4 +1,4 @@
-#include "platform/sdl/sdl_host.h"
+#include "hosts/sdl/sdl_host.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>

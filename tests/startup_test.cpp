@@ -7,12 +7,13 @@
 
 #include "access/graphics_startup.h"
 #include "app/config.h"
-#include "app/globals.h"
-#include "golden.h"
+#include "program/globals.h"
+#include "support/golden.h"
 #include "platform/graph.h"
 #include "platform/program_exit.h"
-#include "screen_reading.h"
-#include "session.h"
+#include "platform/internal.h"
+#include "support/screen_reading.h"
+#include "support/session.h"
 
 namespace velmora {
 namespace {

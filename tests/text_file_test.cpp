@@ -13,7 +13,8 @@
 
 #include "platform/host.h"
 #include "platform/program_exit.h"
-#include "platform/scripted_host.h"
+#include "testing/scripted_host.h"
+#include "platform/internal.h"
 
 namespace velmora {
 namespace {
@@ -181,15 +182,8 @@ TEST_F(TextFileTest, ReopeningClosesTheFileFirst) {
 
 class TextFileFailureTest : public TextFileTest {
  protected:
-  void SetUp() override {
-    TextFileTest::SetUp();
-    AttachHost(&host_);
-  }
-  void TearDown() override {
-    TextFileTest::TearDown();
-    AttachHost(nullptr);
-  }
   ScriptedHost host_;
+  HostAttachment attachment_{host_};
 };
 
 TEST_F(TextFileFailureTest, AReadErrorIsARunTimeFailure) {

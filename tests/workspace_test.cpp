@@ -9,14 +9,15 @@
 #include <string>
 #include <vector>
 
-#include "app/globals.h"
-#include "golden.h"
+#include "program/globals.h"
+#include "support/golden.h"
 #include "platform/graph.h"
 #include "screen/legend.h"
 #include "screen/message_log.h"
 #include "screen/primitives.h"
-#include "screen_reading.h"
-#include "session.h"
+#include "platform/internal.h"
+#include "support/screen_reading.h"
+#include "support/session.h"
 
 namespace velmora {
 namespace {

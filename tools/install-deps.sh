@@ -2,7 +2,7 @@
 # Installs what building, running and testing need on Debian 12, when missing.
 set -euo pipefail
 
-packages=(cmake ninja-build g++ pkg-config libsdl2-dev libpng-dev libgtest-dev libbenchmark-dev
+packages=(cmake ninja-build g++ pkg-config libsdl2-dev libx11-dev libpng-dev libgtest-dev libbenchmark-dev
           xvfb xdotool x11-apps x11-utils imagemagick python3 clang-format)
 
 missing=()

@@ -9,11 +9,12 @@
 #include <string>
 #include <string_view>
 
+#include "hosts/host_factory.h"
 #include "platform/graph.h"
+#include "platform/internal.h"
 #include "platform/keyboard.h"
-#include "platform/png_file.h"
+#include "testing/png_file.h"
 #include "platform/program_exit.h"
-#include "platform/sdl/sdl_host.h"
 
 namespace {
 
@@ -114,8 +115,8 @@ void PresentBench(int frames) {
 
 int main(int argc, char** argv) {
   const Options options = ParseOptions(argc, argv);
-  velmora::SdlHost host;
-  velmora::AttachHost(&host);
+  const std::unique_ptr<velmora::Host> host = velmora::MakeDesktopHost();
+  const velmora::HostAttachment attached(*host);
   try {
     velmora::InitGraph(velmora::kVgaDriver, velmora::kVgaHighMode, " ");
     if (velmora::GraphResult() != velmora::grOk) return 2;

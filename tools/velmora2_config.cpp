@@ -18,8 +18,9 @@
 #include "app/config.h"
 #include "deployment.h"
 #include "platform/host.h"
+#include "platform/internal.h"
 #include "platform/program_exit.h"
-#include "platform/scripted_host.h"
+#include "testing/scripted_host.h"
 #include "platform/text_file.h"
 
 namespace velmora {
@@ -280,13 +281,6 @@ std::string DescribePassword(Text line) {
   }
   return report;
 }
-
-struct HostAttachment {
-  explicit HostAttachment(Host& host) { AttachHost(&host); }
-  ~HostAttachment() { AttachHost(nullptr); }
-  HostAttachment(const HostAttachment&) = delete;
-  HostAttachment& operator=(const HostAttachment&) = delete;
-};
 
 std::string OpenErrorText(int dos_code) {
   switch (dos_code) {

@@ -19,9 +19,11 @@
 #include <vector>
 
 #include "app/driver.h"
+#include "build_texts.h"
 #include "platform/host.h"
-#include "platform/png_file.h"
-#include "platform/scripted_host.h"
+#include "platform/internal.h"
+#include "testing/png_file.h"
+#include "testing/scripted_host.h"
 
 namespace velmora {
 namespace {
@@ -34,7 +36,8 @@ constexpr int kCannotWrite = 73;
 
 constexpr const char* kUsage =
     "Usage: velmora2-replay [--dir DIR] [--start \"YYYY-MM-DD HH:MM:SS\"] [--script FILE]\n"
-    "                       [--out DIR] [--no-display] [--] [SCRIPT WORD...]\n";
+    "                       [--out DIR] [--no-display] [--build-texts] [--]\n"
+    "                       [SCRIPT WORD...]\n";
 
 constexpr const char* kHelp =
     "Runs Velmora II without a display on a virtual clock that only advances\n"
@@ -48,6 +51,8 @@ constexpr const char* kHelp =
     "                    as arguments follow it\n"
     "  --out DIR         where the PNG files go (default .; made when missing)\n"
     "  --no-display      the display cannot be opened\n"
+    "  --build-texts     the About box names this build's compiler and graphics\n"
+    "                    library, as the window does (else fixed texts)\n"
     "  --help            this text\n"
     "\n"
     "Script words, separated by blanks or line ends:\n"
@@ -82,6 +87,7 @@ struct Options {
   std::vector<std::string> script_words;
   std::string out_dir = ".";
   bool no_display = false;
+  bool build_texts = false;
 };
 
 struct Failure {
@@ -152,6 +158,8 @@ Options ParseOptions(int argc, char** argv) {
       options.help = true;
     } else if (arg == "--no-display") {
       options.no_display = true;
+    } else if (arg == "--build-texts") {
+      options.build_texts = true;
     } else if (TakeValue("--dir", argc, argv, index, value)) {
       options.dir = value;
     } else if (TakeValue("--start", argc, argv, index, value)) {
@@ -230,13 +238,6 @@ std::filesystem::path PrepareOutDir(const std::string& out_dir) {
   return path;
 }
 
-struct HostAttachment {
-  explicit HostAttachment(Host& host) { AttachHost(&host); }
-  ~HostAttachment() { AttachHost(nullptr); }
-  HostAttachment(const HostAttachment&) = delete;
-  HostAttachment& operator=(const HostAttachment&) = delete;
-};
-
 // False when a file could not be written; the others are still tried.
 bool WriteImages(const ScriptedHost& host, const std::filesystem::path& out_dir) {
   bool all_written = true;
@@ -260,6 +261,7 @@ int Run(int argc, char** argv) {
   }
   ScriptedHost host(options.start, ParseSteps(options));
   host.SetDisplayAvailable(!options.no_display);
+  if (options.build_texts) host.SetBuildInfo({build_texts::kCompiler, build_texts::kLibrary});
   const std::filesystem::path out_dir = PrepareOutDir(options.out_dir);
   if (!options.dir.empty() && chdir(options.dir.c_str()) != 0) {
     throw Failure{kCannotRead, "cannot enter " + options.dir + ": " + std::strerror(errno)};

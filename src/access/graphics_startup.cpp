@@ -3,7 +3,7 @@
 #include <array>
 
 #include "access/password_gate.h"
-#include "app/globals.h"
+#include "program/globals.h"
 #include "platform/console.h"
 #include "platform/graph.h"
 #include "platform/program_exit.h"

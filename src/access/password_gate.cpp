@@ -1,7 +1,7 @@
 #include "access/password_gate.h"
 
 #include "app/config.h"
-#include "app/globals.h"
+#include "program/globals.h"
 #include "platform/graph.h"
 #include "platform/keyboard.h"
 #include "platform/program_exit.h"

@@ -1,6 +1,6 @@
 #include "app/config.h"
 
-#include "app/globals.h"
+#include "program/globals.h"
 #include "deployment.h"
 #include "platform/console.h"
 #include "platform/program_exit.h"

@@ -2,21 +2,17 @@
 
 #include "access/graphics_startup.h"
 #include "app/config.h"
-#include "app/globals.h"
+#include "program/globals.h"
 #include "menus/main_loop.h"
 #include "platform/console.h"
 #include "platform/graph.h"
-#include "platform/keyboard.h"
 #include "platform/program_exit.h"
 
 namespace velmora {
 namespace {
 
-struct GraphicsCloser {
-  ~GraphicsCloser() { ReleaseGraph(); }
-};
-
 void RunDriverSteps() {
+  ResetGlobals();
   CheckConfigFile();
   ReadConfig();
   StartGraphics();
@@ -33,16 +29,7 @@ void RunDriverSteps() {
 }  // namespace
 
 int RunProgram() {
-  ResetGlobals();
-  ResetKeyboard();
-  ResetGraph();
-  const GraphicsCloser closer;
-  try {
-    RunDriverSteps();
-  } catch (const ProgramExit& exit) {
-    return exit.code;
-  }
-  return 0;
+  return RunFromStart(RunDriverSteps);
 }
 
 }  // namespace velmora

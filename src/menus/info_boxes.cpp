@@ -6,7 +6,7 @@
 #include "menus/main_menu.h"
 #include "platform/graph.h"
 #include "platform/keyboard.h"
-#include "platform/library_version.h"
+#include "platform/build_info.h"
 #include "platform/memory_block.h"
 #include "screen/clock.h"
 #include "screen/legend.h"
@@ -78,12 +78,10 @@ void ShowInfoBox(MenuState& menu, SubmenuState& submenu, const std::array<Text, 
 }  // namespace
 
 void ShowProgramInfo(MenuState& menu, SubmenuState& submenu) {
-  const std::array<Text, 7> lines = {"Informace o programu",
-                                     "Velmora II",
-                                     "Naprogramovano v jazyce",
-                                     deployment::kCompilerText,
-                                     Text("s knihovnou SDL ") + LinkedSdlVersion(),
-                                     "Dorvanex",
+  const BuildInfo build = HostBuildInfo();
+  const std::array<Text, 7> lines = {"Informace o programu",    "Velmora II",
+                                     "Naprogramovano v jazyce", build.compiler,
+                                     build.library,             "Dorvanex",
                                      deployment::kWebAddress};
   ShowInfoBox(menu, submenu, lines, {351, 44, 434, 57});
 }

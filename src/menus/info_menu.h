@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/globals.h"
+#include "program/globals.h"
 
 namespace velmora {
 

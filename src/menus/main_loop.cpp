@@ -1,6 +1,6 @@
 #include "menus/main_loop.h"
 
-#include "app/globals.h"
+#include "program/globals.h"
 #include "menus/exit_confirm.h"
 #include "menus/info_menu.h"
 #include "menus/main_menu.h"

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "app/globals.h"
+#include "program/globals.h"
 
 namespace velmora {
 

@@ -12,10 +12,10 @@
 #include <string_view>
 #include <utility>
 
+#include "platform/internal.h"
+
 namespace velmora {
 namespace {
-
-int dos_error = 0;
 
 char UpperAscii(char c) {
   return c >= 'a' && c <= 'z' ? static_cast<char>(c - ('a' - 'A')) : c;
@@ -268,7 +268,7 @@ void FindFirst(const Text& pattern, int /*attributes*/, SearchRec& record) {
   std::string directory = ".";
   if (slash != std::string::npos) directory = slash == 0 ? "/" : HostPath(path.substr(0, slash));
   if (!IsDirectory(directory)) {
-    dos_error = 3;
+    Platform().dos_error = 3;
     return;
   }
   const NameTemplate name_template = ToTemplate(name);
@@ -283,15 +283,15 @@ void FindFirst(const Text& pattern, int /*attributes*/, SearchRec& record) {
 
 void FindNext(SearchRec& record) {
   if (record.next >= record.pending.size()) {
-    dos_error = 18;
+    Platform().dos_error = 18;
     return;
   }
   record.name = Text(record.pending[record.next++]);
-  dos_error = 0;
+  Platform().dos_error = 0;
 }
 
 int DosError() {
-  return dos_error;
+  return Platform().dos_error;
 }
 
 }  // namespace velmora

@@ -4,19 +4,10 @@
 #include <vector>
 
 #include "platform/host.h"
+#include "platform/internal.h"
 
 namespace velmora {
 namespace {
-
-struct GraphKernel {
-  Framebuffer screen;
-  int result = grOk;
-  bool open = false;
-  // What the host shows now, empty before the first presentation: loops that redraw the same pixels
-  // on every pass (the selected title's underline) must not cost a presentation each time.
-  std::vector<std::uint8_t> presented_pixels;
-  std::uint8_t presented_background = 0;
-};
 
 // True when the box holds other pixels than the host shows.
 bool DiffersFromPresented(const GraphKernel& kernel, const Framebuffer::DirtyBox& box) {
@@ -33,8 +24,7 @@ bool DiffersFromPresented(const GraphKernel& kernel, const Framebuffer::DirtyBox
 }
 
 GraphKernel& Kernel() {
-  static GraphKernel kernel;
-  return kernel;
+  return Platform().graph;
 }
 
 }  // namespace
@@ -96,14 +86,6 @@ void PresentIfChanged() {
   const std::span<const std::uint8_t> pixels = kernel.screen.Pixels();
   kernel.presented_pixels.assign(pixels.begin(), pixels.end());
   kernel.presented_background = background;
-}
-
-void ResetGraph() {
-  GraphKernel& kernel = Kernel();
-  kernel.screen.Reset();
-  kernel.result = grOk;
-  kernel.open = false;
-  kernel.presented_pixels.clear();
 }
 
 void SetBkColor(int color) {

@@ -23,10 +23,6 @@ void InitGraph(int driver, int mode, const Text& path);
 // The result of the last operation that set one; reading clears it.
 int GraphResult();
 void CloseGraph();
-// Closes the display when the program ends another way, leaving the console's
-// last lines (a failure, a break) in place.
-void ReleaseGraph();
-bool GraphicsOpen();
 
 void SetBkColor(int color);
 void SetColor(int color);
@@ -38,12 +34,5 @@ void OutTextXY(int x, int y, const Text& text);
 std::size_t ImageSize(int x1, int y1, int x2, int y2);
 void GetImage(int x1, int y1, int x2, int y2, std::span<std::uint8_t> block);
 void PutImage(int x, int y, std::span<const std::uint8_t> block, int mode);
-
-// The surface itself, for hosts, tests and tools.
-Framebuffer& Screen();
-// Presents the frame through the host when it changed since the last time.
-void PresentIfChanged();
-// Back to the state before InitGraph (for a new run in the same process).
-void ResetGraph();
 
 }  // namespace velmora

@@ -4,6 +4,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/build_info.h"
+
 namespace velmora {
 
 class Framebuffer;
@@ -37,8 +39,8 @@ struct LocalTime {
 };
 
 // The one door from the platform layer to the machine. The graphics surface
-// and the DOS services call it; the program never does. Two hosts exist: the
-// SDL window for users and the scripted host for tests and tools.
+// and the DOS services call it; the program never does. Hosts live under src/hosts/ (the
+// window for users) and src/testing/ (the scripted host for tests and tools).
 class Host {
  public:
   virtual ~Host() = default;
@@ -75,10 +77,14 @@ class Host {
 
   // Called by CloseGraph: the text screen comes back cleared where there is one.
   virtual void ConsoleClear() = 0;
+
+  // The texts of the build that the About box shows. Only a host that shows
+  // the program to a person reports the real ones; test hosts report fixed
+  // texts, so frames do not depend on the toolchain.
+  virtual BuildInfo Build() = 0;
 };
 
-// The host the platform layer talks to; set once by main, tools or tests.
-void AttachHost(Host* host);
+// The host the platform layer talks to, attached by a HostAttachment.
 Host& ActiveHost();
 
 }  // namespace velmora

@@ -1,10 +1,10 @@
 #include "platform/keyboard.h"
 
-#include <deque>
 #include <vector>
 
 #include "platform/graph.h"
 #include "platform/host.h"
+#include "platform/internal.h"
 #include "platform/program_exit.h"
 
 namespace velmora {
@@ -14,14 +14,8 @@ namespace {
 // over within a few milliseconds of the second.
 constexpr int kIdleWaitMs = 10;
 
-struct KeyboardState {
-  std::deque<std::uint8_t> queue;
-  bool break_pending = false;
-};
-
 KeyboardState& Keyboard() {
-  static KeyboardState state;
-  return state;
+  return Platform().keyboard;
 }
 
 void WaitForInput(int wait_ms, Host::WaitFor reason) {
@@ -71,11 +65,6 @@ std::uint8_t ReadKey() {
   const std::uint8_t key = keyboard.queue.front();
   keyboard.queue.pop_front();
   return key;
-}
-
-void ResetKeyboard() {
-  Keyboard().queue.clear();
-  Keyboard().break_pending = false;
 }
 
 }  // namespace velmora

@@ -11,14 +11,8 @@ bool KeyPressed();
 // Waits for one key byte: the character code, or 0 and then the scan code.
 std::uint8_t ReadKey();
 
-// Takes what the host has for us within `wait_ms` into the key queue.
-void PollInput(int wait_ms);
-
 // Ends the program the way Ctrl-Break does when one is pending: the queue is
 // emptied, "^C" and a line end are written, exit code 255.
 void CheckBreak();
-
-// Empties the queue and forgets a pending break (a new program run).
-void ResetKeyboard();
 
 }  // namespace velmora

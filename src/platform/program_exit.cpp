@@ -4,11 +4,25 @@
 
 #include "platform/console.h"
 #include "platform/host.h"
+#include "platform/internal.h"
 
 namespace velmora {
 
 void ExitProgram(int code) {
   throw ProgramExit{code};
+}
+
+int RunFromStart(void (*program)()) {
+  ResetPlatform();
+  struct GraphicsCloser {
+    ~GraphicsCloser() { ReleaseGraph(); }
+  } const closer;
+  try {
+    program();
+  } catch (const ProgramExit& exit) {
+    return exit.code;
+  }
+  return 0;
 }
 
 void RunTimeFailure(int code, FailureSite site) {

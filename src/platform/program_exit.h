@@ -12,6 +12,11 @@ struct ProgramExit {
 
 [[noreturn]] void ExitProgram(int code);
 
+// Runs `program` on a fresh platform (nothing queued, no surface open) and
+// returns the code it ended with, 0 when it returns. Graphics mode is closed on
+// every way out; exceptions other than ProgramExit pass through.
+int RunFromStart(void (*program)());
+
 // Where a run-time failure was raised, shown as segment:offset in its line.
 enum class FailureSite : std::uint16_t {
   kTextRead = 0x0001,

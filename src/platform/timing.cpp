@@ -4,6 +4,7 @@
 
 #include "platform/graph.h"
 #include "platform/host.h"
+#include "platform/internal.h"
 #include "platform/keyboard.h"
 
 namespace velmora {

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "app/globals.h"
+#include "program/globals.h"
 #include "platform/graph.h"
 #include "platform/memory_block.h"
 #include "screen/primitives.h"

@@ -1,6 +1,6 @@
 #include "screen/primitives.h"
 
-#include "app/globals.h"
+#include "program/globals.h"
 #include "platform/conversions.h"
 #include "platform/graph.h"
 

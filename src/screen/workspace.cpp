@@ -1,6 +1,6 @@
 #include "screen/workspace.h"
 
-#include "app/globals.h"
+#include "program/globals.h"
 #include "platform/dir_search.h"
 #include "platform/graph.h"
 #include "screen/legend.h"

@@ -86,7 +86,7 @@ run_session() {
   wait "$program_pid" || code=$?
   program_pid=""
   local replay_code=0
-  "$replay" --dir "$dir/run" --start "$start" --out "$dir/replay" "${script[@]}" \
+  "$replay" --dir "$dir/run" --start "$start" --out "$dir/replay" --build-texts "${script[@]}" \
     >"$dir/replay.out" 2>"$dir/replay.err" || replay_code=$?
   [[ $code -eq $replay_code ]] || fail "$name: exit code $code, the replay gave $replay_code"
   [[ $code -eq 0 ]] || fail "$name: exit code $code (see $dir/real.err)"

@@ -1,13 +1,14 @@
-#include "session.h"
+#include "support/session.h"
 
 #include <fstream>
 #include <random>
 
 #include "app/config.h"
 #include "app/driver.h"
-#include "app/globals.h"
+#include "program/globals.h"
 #include "platform/graph.h"
 #include "platform/keyboard.h"
+#include "platform/internal.h"
 
 namespace velmora {
 
@@ -16,14 +17,11 @@ Session::Session(LocalTime start) : previous_dir_(std::filesystem::current_path(
   dir_ = std::filesystem::temp_directory_path() / ("velmora-session-" + std::to_string(random()));
   std::filesystem::create_directories(dir_);
   std::filesystem::current_path(dir_);
-  AttachHost(&host_);
 }
 
 Session::~Session() {
-  ResetGraph();
   ResetGlobals();
-  ResetKeyboard();
-  AttachHost(nullptr);
+  ResetPlatform();
   std::filesystem::current_path(previous_dir_);
   std::error_code ignored;
   std::filesystem::remove_all(dir_, ignored);
@@ -54,8 +52,7 @@ int Session::Run(std::string_view script) {
 
 void Session::OpenGraphics(bool log_on, std::string_view script) {
   ResetGlobals();
-  ResetKeyboard();
-  ResetGraph();
+  ResetPlatform();
   CommandDisplay = log_on;
   host_.Add(ParseScript(script));
   InitGraph(kVgaDriver, kVgaHighMode, " ");

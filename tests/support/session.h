@@ -5,7 +5,8 @@
 #include <string_view>
 
 #include "platform/host.h"
-#include "platform/scripted_host.h"
+#include "platform/internal.h"
+#include "testing/scripted_host.h"
 
 namespace velmora {
 
@@ -45,6 +46,7 @@ class Session {
   std::filesystem::path previous_dir_;
   std::filesystem::path dir_;
   ScriptedHost host_;
+  HostAttachment attachment_{host_};
 };
 
 }  // namespace velmora

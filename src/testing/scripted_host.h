@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/framebuffer.h"
@@ -63,6 +64,11 @@ class ScriptedHost : public Host {
   LocalTime Now() override;
   void ConsoleWrite(std::string_view utf8) override { transcript_ += utf8; }
   void ConsoleClear() override { ++console_clears_; }
+  BuildInfo Build() override { return build_; }
+
+  // Texts that stand in for the build's own, the same on every toolchain.
+  static BuildInfo FixedBuildInfo() { return {"C++ (prekladac)", "s knihovnou (zkusebni)"}; }
+  void SetBuildInfo(BuildInfo build) { build_ = std::move(build); }
 
   bool DisplayOpen() const { return display_open_; }
   int PresentCount() const { return present_count_; }
@@ -85,6 +91,7 @@ class ScriptedHost : public Host {
   Framebuffer last_frame_;
   std::vector<CapturedFrame> shots_;
   std::string transcript_;
+  BuildInfo build_ = FixedBuildInfo();
 };
 
 }  // namespace velmora

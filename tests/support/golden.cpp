@@ -1,4 +1,4 @@
-#include "golden.h"
+#include "support/golden.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -7,7 +7,7 @@
 #include <system_error>
 #include <vector>
 
-#include "platform/png_file.h"
+#include "testing/png_file.h"
 
 namespace velmora {
 namespace {

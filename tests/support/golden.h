@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/framebuffer.h"
+#include "platform/internal.h"
 
 namespace velmora {
 

@@ -1,4 +1,4 @@
-#include "app/globals.h"
+#include "program/globals.h"
 
 namespace velmora {
 

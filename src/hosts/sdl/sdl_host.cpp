@@ -1,4 +1,4 @@
-#include "platform/sdl/sdl_host.h"
+#include "hosts/sdl/sdl_host.h"
 
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
@@ -12,6 +12,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "build_texts.h"
 #include "platform/palette.h"
 
 namespace velmora {
@@ -359,6 +360,14 @@ LocalTime SdlHost::Now() {
 void SdlHost::ConsoleWrite(std::string_view utf8) {
   std::fwrite(utf8.data(), 1, utf8.size(), stdout);
   std::fflush(stdout);
+}
+
+BuildInfo SdlHost::Build() {
+  SDL_version linked;
+  SDL_GetVersion(&linked);
+  char version[32];
+  std::snprintf(version, sizeof version, "%d.%d.%d", linked.major, linked.minor, linked.patch);
+  return {build_texts::kCompiler, Text("s knihovnou SDL ") + version};
 }
 
 void SdlHost::ConsoleClear() {

@@ -10,7 +10,7 @@
 
 #include "platform/framebuffer.h"
 #include "platform/host.h"
-#include "platform/sdl/sdl_keys.h"
+#include "hosts/sdl/sdl_keys.h"
 
 namespace velmora {
 
@@ -49,6 +49,7 @@ class SdlHost final : public Host {
   LocalTime Now() override;
   void ConsoleWrite(std::string_view utf8) override;
   void ConsoleClear() override;
+  BuildInfo Build() override;
 
  private:
   // Converts the frame last presented into the window surface and shows it.

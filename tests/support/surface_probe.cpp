@@ -1,4 +1,4 @@
-#include "surface_probe.h"
+#include "support/surface_probe.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "platform/scripted_host.h"
+#include "testing/scripted_host.h"
 
 #include <algorithm>
 #include <charconv>

@@ -1,0 +1,11 @@
+#include "app/driver.h"
+#include "hosts/host_factory.h"
+#include "platform/internal.h"
+
+// The program takes no arguments and reads no environment: its configuration
+// is velmora2.cfg in the current directory.
+int main() {
+  const std::unique_ptr<velmora::Host> host = velmora::MakeDesktopHost();
+  const velmora::HostAttachment attached(*host);
+  return velmora::RunProgram();
+}

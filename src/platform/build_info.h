@@ -1,0 +1,16 @@
+#pragma once
+
+#include "platform/text.h"
+
+namespace velmora {
+
+// The build's own texts in the About box, lines 4 and 5.
+struct BuildInfo {
+  Text compiler;  // "C++ (GCC 12.2.0)"
+  Text library;   // "s knihovnou SDL 2.26.5"
+};
+
+// What the attached host reports.
+BuildInfo HostBuildInfo();
+
+}  // namespace velmora

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <vector>
+
+#include "platform/framebuffer.h"
+#include "platform/host.h"
+
+namespace velmora {
+
+// What only the platform layer itself, the tools that stand in for the
+// program and the tests may use; the program never includes this header.
+
+// The graphics kernel: the surface and what the host shows of it.
+struct GraphKernel {
+  Framebuffer screen;
+  int result = 0;
+  bool open = false;
+  // What the host shows now, empty before the first presentation: loops that redraw the same pixels
+  // on every pass (the selected title's underline) must not cost a presentation each time.
+  std::vector<std::uint8_t> presented_pixels;
+  std::uint8_t presented_background = 0;
+};
+
+// The key bytes typed and not yet read, and a Ctrl-Break not yet taken.
+struct KeyboardState {
+  std::deque<std::uint8_t> queue;
+  bool break_pending = false;
+};
+
+// Every mutable thing of the platform layer, in one record.
+struct PlatformState {
+  GraphKernel graph;
+  KeyboardState keyboard;
+  int dos_error = 0;
+  Host* host = nullptr;
+};
+
+PlatformState& Platform();
+
+// Back to the state at process start, the attached host kept (tests and tools
+// run the program many times in one process).
+void ResetPlatform();
+
+// Attaches a host for its lifetime and detaches it at the end.
+class HostAttachment {
+ public:
+  explicit HostAttachment(Host& host) { Platform().host = &host; }
+  ~HostAttachment() { Platform().host = nullptr; }
+  HostAttachment(const HostAttachment&) = delete;
+  HostAttachment& operator=(const HostAttachment&) = delete;
+};
+
+// The surface itself.
+Framebuffer& Screen();
+
+// Presents the frame through the host when it changed since the last time.
+void PresentIfChanged();
+
+// Takes what the host has for us within `wait_ms` into the key queue.
+void PollInput(int wait_ms);
+
+// Closes the display when the program ends another way, leaving the console's
+// last lines (a failure, a break) in place.
+void ReleaseGraph();
+bool GraphicsOpen();
+
+}  // namespace velmora

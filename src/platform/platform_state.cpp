@@ -1,0 +1,30 @@
+#include <cassert>
+
+#include "platform/internal.h"
+
+namespace velmora {
+
+PlatformState& Platform() {
+  static PlatformState state;
+  return state;
+}
+
+void ResetPlatform() {
+  PlatformState& state = Platform();
+  state.graph.screen.Reset();
+  state.graph.result = 0;
+  state.graph.open = false;
+  state.graph.presented_pixels.clear();
+  state.graph.presented_background = 0;
+  state.keyboard.queue.clear();
+  state.keyboard.break_pending = false;
+  state.dos_error = 0;
+}
+
+Host& ActiveHost() {
+  Host* host = Platform().host;
+  assert(host != nullptr && "a HostAttachment must exist before the platform is used");
+  return *host;
+}
+
+}  // namespace velmora
