@@ -1,9 +1,23 @@
 #!/usr/bin/env bash
-# Installs what building, running and testing need on Debian 12, when missing.
+# Installs the Debian 12 packages of the named sets, when missing.
+#   tools/install-deps.sh run        building and running the programs
+#   tools/install-deps.sh run test   ... and every test and benchmark
+# Each set's packages are listed once, below.
 set -euo pipefail
 
-packages=(cmake ninja-build g++ pkg-config libsdl2-dev libx11-dev libpng-dev libgtest-dev libbenchmark-dev
-          xvfb xdotool x11-apps x11-utils imagemagick python3 clang-format)
+declare -A sets=(
+  [run]="cmake ninja-build g++ pkg-config libsdl2-dev libx11-dev libpng-dev"
+  [test]="libgtest-dev libbenchmark-dev xvfb xdotool x11-apps x11-utils imagemagick python3"
+  [lint]="clang-14 clang-tidy-14 clang-format-14 shellcheck"
+)
+
+[ $# -gt 0 ] || set -- run
+packages=()
+for set_name in "$@"; do
+  [ -n "${sets[$set_name]+x}" ] || { echo "install-deps: no set \"$set_name\"" >&2; exit 2; }
+  read -r -a listed <<<"${sets[$set_name]}"
+  packages+=("${listed[@]}")
+done
 
 missing=()
 for package in "${packages[@]}"; do
