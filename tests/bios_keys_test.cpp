@@ -105,5 +105,47 @@ TEST(BiosKeysTest, EveryPrintableCharacterHasAKey) {
   }
 }
 
+// Hosts that know only the key's place (its make code) translate through this.
+TEST(BiosKeysTest, StrokesByPlaceFollowTheModifiers) {
+  constexpr KeyModifiers kPlain{};
+  constexpr KeyModifiers kShift{.shift = true};
+  constexpr KeyModifiers kCtrl{.ctrl = true};
+  constexpr KeyModifiers kAlt{.alt = true};
+  constexpr KeyModifiers kNumLock{.num_lock = true};
+  constexpr KeyModifiers kNumLockShift{.shift = true, .num_lock = true};
+  struct Case {
+    const char* what;
+    PcKey key;
+    KeyModifiers modifiers;
+    std::optional<KeyStroke> stroke;
+  };
+  for (const Case& c : {
+           Case{"Esc", {1}, kPlain, KeyStroke{27, 1}},
+           Case{"Alt+Esc is Esc", {1}, kAlt, KeyStroke{27, 1}},
+           Case{"F10", {68}, kPlain, KeyStroke{0, 68}},
+           Case{"Alt+F10", {68}, kAlt, KeyStroke{0, 113}},
+           Case{"Shift+F12", {88}, kShift, KeyStroke{0, 136}},
+           Case{"Shift+Tab", {15}, kShift, KeyStroke{0, 15}},
+           Case{"a types", {30}, kPlain, std::nullopt},
+           Case{"A types", {30}, kShift, std::nullopt},
+           Case{"Ctrl+A", {30}, kCtrl, KeyStroke{1, 30}},
+           Case{"Alt+A", {30}, kAlt, KeyStroke{0, 30}},
+           Case{"Alt+1", {2}, kAlt, KeyStroke{0, 120}},
+           Case{"Ctrl+1 gives nothing", {2}, kCtrl, KeyStroke{}},
+           Case{"Up", {72, true}, kPlain, KeyStroke{0, 72}},
+           Case{"Ctrl+Up", {72, true}, kCtrl, KeyStroke{0, 141}},
+           Case{"keypad 8 as Up", {72}, kPlain, KeyStroke{0, 72}},
+           Case{"keypad 8 with Num Lock types", {72}, kNumLock, std::nullopt},
+           Case{"keypad 8 with Shift types", {72}, kShift, std::nullopt},
+           Case{"Shift undoes Num Lock", {72}, kNumLockShift, KeyStroke{0, 72}},
+           Case{"keypad 5 gives nothing", {76}, kPlain, KeyStroke{}},
+           Case{"keypad Enter", {28, true}, kPlain, KeyStroke{13, 28}},
+           Case{"keypad slash types", {53, true}, kPlain, std::nullopt},
+           Case{"a modifier key gives nothing", {42}, kPlain, KeyStroke{}},
+       }) {
+    EXPECT_EQ(BiosStroke(c.key, c.modifiers), c.stroke) << c.what;
+  }
+}
+
 }  // namespace
 }  // namespace velmora

@@ -236,16 +236,18 @@ TEST(SdlKeysTest, CtrlBreakIsABreak) {
   });
 }
 
-TEST(SdlKeysTest, CharacterKeysAgreeWithTheUsTable) {
+// The window and the key scripts speak the same strokes for a US keyboard.
+TEST(SdlKeysTest, UsCharacterKeysTypeWhatTheirScriptNamesDo) {
   for (const char character : std::string("1234567890-=qwertyuiop[]asdfghjkl;'`\\zxcvbnm,./")) {
     const char name[] = {character, '\0'};
     const SDL_Scancode scancode = SDL_GetScancodeFromName(name);
     ASSERT_NE(scancode, SDL_SCANCODE_UNKNOWN) << name;
-    EXPECT_EQ(BiosScanOfScancode(scancode), ScanOfAscii(static_cast<std::uint8_t>(character)))
+    const std::optional<KeyStroke> named = KeyByName(name);
+    ASSERT_TRUE(named.has_value()) << name;
+    EXPECT_EQ(Translate({KeyDown(scancode, static_cast<SDL_Keycode>(character)), TextInput(name)}),
+              std::vector<std::string>{Describe({InputEvent::Kind::kKey, *named})})
         << name;
   }
-  EXPECT_EQ(BiosScanOfScancode(SDL_SCANCODE_LSHIFT), 0);
-  EXPECT_EQ(BiosScanOfScancode(SDL_SCANCODE_F1), 0);
 }
 
 }  // namespace

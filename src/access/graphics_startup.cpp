@@ -3,12 +3,12 @@
 #include <array>
 
 #include "access/password_gate.h"
-#include "program/globals.h"
 #include "platform/console.h"
 #include "platform/graph.h"
 #include "platform/program_exit.h"
 #include "platform/text_file.h"
 #include "platform/timing.h"
+#include "program/globals.h"
 #include "screen/message_log.h"
 #include "screen/primitives.h"
 #include "screen/workspace.h"

@@ -1,11 +1,12 @@
 #include "access/password_gate.h"
 
 #include "app/config.h"
-#include "program/globals.h"
+#include "platform/bios_keys.h"
 #include "platform/graph.h"
 #include "platform/keyboard.h"
 #include "platform/program_exit.h"
 #include "platform/timing.h"
+#include "program/globals.h"
 #include "screen/legend.h"
 #include "screen/primitives.h"
 
@@ -13,8 +14,6 @@ namespace velmora {
 namespace {
 
 constexpr std::size_t kFieldCapacity = 22;
-constexpr std::uint8_t kBackspace = 8;
-constexpr std::uint8_t kEnter = 13;
 constexpr int kFieldTextX = 320;
 constexpr int kFieldTextY = 120;
 
@@ -41,11 +40,11 @@ void AskEntryPassword() {
     ClearField();
     ShowFieldText(15, Text(std::string(typed.Length(), '*')));
     const std::uint8_t key = ReadKey();
-    if (key == kBackspace) {
+    if (key == keys::kBackspace) {
       typed.RemoveLast();
     } else if (IsAlphanumeric(key)) {
       if (typed.Length() < kFieldCapacity) typed.Append(key);
-    } else if (key == kEnter) {
+    } else if (key == keys::kEnter) {
       ClearField();
       if (typed == EntryPassword) {
         ShowFieldText(2, "Spravne heslo!");

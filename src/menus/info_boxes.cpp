@@ -4,9 +4,10 @@
 
 #include "deployment.h"
 #include "menus/main_menu.h"
+#include "platform/bios_keys.h"
+#include "platform/build_info.h"
 #include "platform/graph.h"
 #include "platform/keyboard.h"
-#include "platform/build_info.h"
 #include "platform/memory_block.h"
 #include "screen/clock.h"
 #include "screen/legend.h"
@@ -16,7 +17,6 @@
 namespace velmora {
 namespace {
 
-constexpr std::uint8_t kEsc = 27;
 constexpr int kTextX = 320;
 
 struct InfoLine {
@@ -63,7 +63,7 @@ void ShowInfoBox(MenuState& menu, SubmenuState& submenu, const std::array<Text, 
   do {
     UpdateClock(557, 15, menu.ClockText, menu);
     if (KeyPressed()) submenu.Key = ReadKey();
-  } while (submenu.Key != kEsc);
+  } while (submenu.Key != keys::kEsc);
   PutImage(219, 189, submenu.SavedImage, 0);
   FreeBlock(submenu.SavedImage, submenu.SavedImageSize);
   submenu.SavedImage = {};
@@ -79,10 +79,9 @@ void ShowInfoBox(MenuState& menu, SubmenuState& submenu, const std::array<Text, 
 
 void ShowProgramInfo(MenuState& menu, SubmenuState& submenu) {
   const BuildInfo build = HostBuildInfo();
-  const std::array<Text, 7> lines = {"Informace o programu",    "Velmora II",
-                                     "Naprogramovano v jazyce", build.compiler,
-                                     build.library,             "Dorvanex",
-                                     deployment::kWebAddress};
+  const std::array<Text, 7> lines = {
+      "Informace o programu", "Velmora II", "Naprogramovano v jazyce", build.compiler,
+      build.library,          "Dorvanex",   deployment::kWebAddress};
   ShowInfoBox(menu, submenu, lines, {351, 44, 434, 57});
 }
 

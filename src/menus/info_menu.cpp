@@ -4,6 +4,7 @@
 
 #include "menus/info_boxes.h"
 #include "menus/main_menu.h"
+#include "platform/bios_keys.h"
 #include "platform/graph.h"
 #include "platform/keyboard.h"
 #include "screen/clock.h"
@@ -28,10 +29,6 @@ constexpr int kBarX2 = 434;
 
 // The key byte is compared as it comes: a scan code that equals a letter
 // acts like the letter (Up/"H", Down/"P", End/"O", F7/"A").
-constexpr std::uint8_t kUp = 72;
-constexpr std::uint8_t kDown = 80;
-constexpr std::uint8_t kEnter = 13;
-constexpr std::uint8_t kEsc = 27;
 
 void DrawSubmenuFrame() {
   DrawFrameBox(350, 30, 435, 70, 1, 8);
@@ -64,9 +61,9 @@ void RunInformationMenu(MenuState& state) {
     if (!KeyPressed()) continue;
     submenu.Key = ReadKey();
     if (submenu.Key == 0) submenu.Key = ReadKey();
-    if (submenu.Key == kUp) {
+    if (submenu.Key == keys::kUp) {
       state.SubItem = state.SubItem <= 1 ? 3 : state.SubItem - 1;
-    } else if (submenu.Key == kDown) {
+    } else if (submenu.Key == keys::kDown) {
       state.SubItem = state.SubItem >= 3 ? 1 : state.SubItem + 1;
     }
     DrawSubmenuFrame();
@@ -75,12 +72,12 @@ void RunInformationMenu(MenuState& state) {
       ShowAuthorInfo(state, submenu);
     } else if (submenu.Key == 'O' || submenu.Key == 'o') {
       ShowProgramInfo(state, submenu);
-    } else if (submenu.Key == kEnter) {
+    } else if (submenu.Key == keys::kEnter) {
       if (state.SubItem == 2) ShowProgramInfo(state, submenu);
       if (state.SubItem == 3) ShowAuthorInfo(state, submenu);
     }
     DrawSubmenuLabels();
-  } while (submenu.Key != kEsc);
+  } while (submenu.Key != keys::kEsc);
   DrawMainMenu(state);
   state.MainItem = 4;
 }

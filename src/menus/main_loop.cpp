@@ -1,20 +1,16 @@
 #include "menus/main_loop.h"
 
-#include "program/globals.h"
 #include "menus/exit_confirm.h"
 #include "menus/info_menu.h"
 #include "menus/main_menu.h"
+#include "platform/bios_keys.h"
 #include "platform/graph.h"
 #include "platform/keyboard.h"
+#include "program/globals.h"
 #include "screen/clock.h"
 
 namespace velmora {
 namespace {
-
-constexpr std::uint8_t kEnter = 13;
-constexpr std::uint8_t kF10 = 68;
-constexpr std::uint8_t kRight = 77;
-constexpr std::uint8_t kLeft = 75;
 
 // True when the user has confirmed the end; a refusal repaints the menu and
 // keeps "Ukonceni" selected.
@@ -32,16 +28,16 @@ bool HandleMenuKey(MenuState& state) {
   for (int item = 1; item <= 5; ++item) DrawTitleUnderline(item);
   if (state.Key == 0) {
     state.Key = ReadKey();
-    if (state.Key == kF10) return RequestExit(state);
-    if (state.Key == kRight) state.MainItem = state.MainItem >= 5 ? 1 : state.MainItem + 1;
-    if (state.Key == kLeft) state.MainItem = state.MainItem <= 1 ? 5 : state.MainItem - 1;
+    if (state.Key == keys::kF10) return RequestExit(state);
+    if (state.Key == keys::kRight) state.MainItem = state.MainItem >= 5 ? 1 : state.MainItem + 1;
+    if (state.Key == keys::kLeft) state.MainItem = state.MainItem <= 1 ? 5 : state.MainItem - 1;
     return false;
   }
   if (state.Key == 'I' || state.Key == 'i') {
     RunInformationMenu(state);
   } else if (state.Key == 'U' || state.Key == 'u') {
     return RequestExit(state);
-  } else if (state.Key == kEnter) {
+  } else if (state.Key == keys::kEnter) {
     if (state.MainItem == 5) return RequestExit(state);
     if (state.MainItem == 4) RunInformationMenu(state);
   }

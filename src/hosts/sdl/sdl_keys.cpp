@@ -2,6 +2,7 @@
 
 #include <array>
 #include <optional>
+#include <span>
 
 #include "platform/bios_keys.h"
 #include "platform/console.h"
@@ -9,85 +10,140 @@
 namespace velmora {
 namespace {
 
-struct CursorKey {
+// Where SDL's names meet the PC keyboard's keys. Keys whose meaning a
+// layout may move (Caps Lock made Esc, say) go by their key code; the keypad
+// and the character keys by their place.
+struct SymKey {
   SDL_Keycode sym;
-  SDL_Scancode keypad;
-  std::uint8_t plain;
-  std::uint8_t ctrl;
+  PcKey key;
 };
-
-constexpr std::array<CursorKey, 10> kCursorKeys = {{
-    {SDLK_HOME, SDL_SCANCODE_KP_7, 71, 119},
-    {SDLK_UP, SDL_SCANCODE_KP_8, 72, 141},
-    {SDLK_PAGEUP, SDL_SCANCODE_KP_9, 73, 132},
-    {SDLK_LEFT, SDL_SCANCODE_KP_4, 75, 115},
-    {SDLK_RIGHT, SDL_SCANCODE_KP_6, 77, 116},
-    {SDLK_END, SDL_SCANCODE_KP_1, 79, 117},
-    {SDLK_DOWN, SDL_SCANCODE_KP_2, 80, 145},
-    {SDLK_PAGEDOWN, SDL_SCANCODE_KP_3, 81, 118},
-    {SDLK_INSERT, SDL_SCANCODE_KP_0, 82, 146},
-    {SDLK_DELETE, SDL_SCANCODE_KP_PERIOD, 83, 147},
+constexpr std::array<SymKey, 19> kSymKeys = {{
+    {SDLK_ESCAPE, {1}},
+    {SDLK_RETURN, {28}},
+    {SDLK_RETURN2, {28}},
+    {SDLK_KP_ENTER, {28, true}},
+    {SDLK_BACKSPACE, {14}},
+    {SDLK_TAB, {15}},
+    {SDLK_SPACE, {57}},
+    {SDLK_F1, {59}},
+    {SDLK_F2, {60}},
+    {SDLK_F3, {61}},
+    {SDLK_F4, {62}},
+    {SDLK_F5, {63}},
+    {SDLK_F6, {64}},
+    {SDLK_F7, {65}},
+    {SDLK_F8, {66}},
+    {SDLK_F9, {67}},
+    {SDLK_F10, {68}},
+    {SDLK_F11, {87}},
+    {SDLK_F12, {88}},
+}};
+// After the keypad, which may report these key codes too.
+constexpr std::array<SymKey, 10> kCursorSymKeys = {{
+    {SDLK_HOME, {71, true}},
+    {SDLK_UP, {72, true}},
+    {SDLK_PAGEUP, {73, true}},
+    {SDLK_LEFT, {75, true}},
+    {SDLK_RIGHT, {77, true}},
+    {SDLK_END, {79, true}},
+    {SDLK_DOWN, {80, true}},
+    {SDLK_PAGEDOWN, {81, true}},
+    {SDLK_INSERT, {82, true}},
+    {SDLK_DELETE, {83, true}},
 }};
 
-bool IsKeypadCursorPosition(SDL_Scancode scancode) {
-  if (scancode == SDL_SCANCODE_KP_5) return true;
-  for (const CursorKey& key : kCursorKeys) {
-    if (key.keypad == scancode) return true;
-  }
-  return false;
-}
+struct PlaceKey {
+  SDL_Scancode scancode;
+  std::uint8_t code;
+};
+constexpr std::array<PlaceKey, 64> kPlaceKeys = {{
+    {SDL_SCANCODE_1, 2},
+    {SDL_SCANCODE_2, 3},
+    {SDL_SCANCODE_3, 4},
+    {SDL_SCANCODE_4, 5},
+    {SDL_SCANCODE_5, 6},
+    {SDL_SCANCODE_6, 7},
+    {SDL_SCANCODE_7, 8},
+    {SDL_SCANCODE_8, 9},
+    {SDL_SCANCODE_9, 10},
+    {SDL_SCANCODE_0, 11},
+    {SDL_SCANCODE_MINUS, 12},
+    {SDL_SCANCODE_EQUALS, 13},
+    {SDL_SCANCODE_Q, 16},
+    {SDL_SCANCODE_W, 17},
+    {SDL_SCANCODE_E, 18},
+    {SDL_SCANCODE_R, 19},
+    {SDL_SCANCODE_T, 20},
+    {SDL_SCANCODE_Y, 21},
+    {SDL_SCANCODE_U, 22},
+    {SDL_SCANCODE_I, 23},
+    {SDL_SCANCODE_O, 24},
+    {SDL_SCANCODE_P, 25},
+    {SDL_SCANCODE_LEFTBRACKET, 26},
+    {SDL_SCANCODE_RIGHTBRACKET, 27},
+    {SDL_SCANCODE_A, 30},
+    {SDL_SCANCODE_S, 31},
+    {SDL_SCANCODE_D, 32},
+    {SDL_SCANCODE_F, 33},
+    {SDL_SCANCODE_G, 34},
+    {SDL_SCANCODE_H, 35},
+    {SDL_SCANCODE_J, 36},
+    {SDL_SCANCODE_K, 37},
+    {SDL_SCANCODE_L, 38},
+    {SDL_SCANCODE_SEMICOLON, 39},
+    {SDL_SCANCODE_APOSTROPHE, 40},
+    {SDL_SCANCODE_GRAVE, 41},
+    {SDL_SCANCODE_BACKSLASH, 43},
+    {SDL_SCANCODE_NONUSHASH, 43},
+    {SDL_SCANCODE_Z, 44},
+    {SDL_SCANCODE_X, 45},
+    {SDL_SCANCODE_C, 46},
+    {SDL_SCANCODE_V, 47},
+    {SDL_SCANCODE_B, 48},
+    {SDL_SCANCODE_N, 49},
+    {SDL_SCANCODE_M, 50},
+    {SDL_SCANCODE_COMMA, 51},
+    {SDL_SCANCODE_PERIOD, 52},
+    {SDL_SCANCODE_SLASH, 53},
+    {SDL_SCANCODE_KP_MULTIPLY, 55},
+    {SDL_SCANCODE_KP_7, 71},
+    {SDL_SCANCODE_KP_8, 72},
+    {SDL_SCANCODE_KP_9, 73},
+    {SDL_SCANCODE_KP_MINUS, 74},
+    {SDL_SCANCODE_KP_4, 75},
+    {SDL_SCANCODE_KP_5, 76},
+    {SDL_SCANCODE_KP_6, 77},
+    {SDL_SCANCODE_KP_PLUS, 78},
+    {SDL_SCANCODE_KP_1, 79},
+    {SDL_SCANCODE_KP_2, 80},
+    {SDL_SCANCODE_KP_3, 81},
+    {SDL_SCANCODE_KP_0, 82},
+    {SDL_SCANCODE_KP_PERIOD, 83},
+    {SDL_SCANCODE_NONUSBACKSLASH, 86},
+    {SDL_SCANCODE_KP_DIVIDE, 53},
+}};
 
-// The keypad types digits while exactly one of Num Lock and Shift is on.
-bool KeypadTypesDigits(Uint16 mod) {
-  return ((mod & KMOD_NUM) != 0) != ((mod & KMOD_SHIFT) != 0);
-}
-
-// Some table keys and what they give; nullopt means the key is no table key,
-// a stroke with character and scan 0 means it is one that gives nothing.
-std::optional<KeyStroke> TableStroke(const SDL_Keysym& key) {
-  const bool ctrl = (key.mod & KMOD_CTRL) != 0;
-  const bool alt = (key.mod & KMOD_ALT) != 0;
-  const bool shift = (key.mod & KMOD_SHIFT) != 0;
-  switch (key.sym) {
-    case SDLK_ESCAPE:
-      return KeyStroke{27, 1};
-    case SDLK_RETURN:
-    case SDLK_RETURN2:
-    case SDLK_KP_ENTER:
-      return KeyStroke{13, 28};
-    case SDLK_BACKSPACE:
-      return KeyStroke{8, 14};
-    case SDLK_TAB:
-      return shift ? KeyStroke{0, 15} : KeyStroke{9, 15};
-    case SDLK_SPACE:
-      return KeyStroke{32, 57};
-    default:
-      break;
-  }
-  if (key.sym >= SDLK_F1 && key.sym <= SDLK_F12) {
-    const int index = static_cast<int>(key.sym - SDLK_F1);
-    const bool high = index >= 10;
-    int scan = 0;
-    if (alt) {
-      scan = high ? 139 : 104;
-    } else if (ctrl) {
-      scan = high ? 137 : 94;
-    } else if (shift) {
-      scan = high ? 135 : 84;
-    } else {
-      scan = high ? 133 : 59;
-    }
-    return KeyStroke{0, static_cast<std::uint8_t>(scan + (high ? index - 10 : index))};
-  }
-  const bool keypad_cursor = IsKeypadCursorPosition(key.scancode) && !KeypadTypesDigits(key.mod);
-  if (keypad_cursor && key.scancode == SDL_SCANCODE_KP_5) return KeyStroke{};
-  for (const CursorKey& cursor : kCursorKeys) {
-    const bool named = key.sym == cursor.sym && !IsKeypadCursorPosition(key.scancode);
-    if (named || (keypad_cursor && key.scancode == cursor.keypad)) {
-      return KeyStroke{0, ctrl ? cursor.ctrl : cursor.plain};
-    }
+std::optional<PcKey> FindSym(std::span<const SymKey> table, SDL_Keycode sym) {
+  for (const SymKey& entry : table) {
+    if (entry.sym == sym) return entry.key;
   }
   return std::nullopt;
+}
+
+// The PC key SDL's key stands for; code 0 for one the BIOS did not have.
+PcKey PcKeyOf(const SDL_Keysym& key) {
+  if (const std::optional<PcKey> command = FindSym(kSymKeys, key.sym)) return *command;
+  for (const PlaceKey& entry : kPlaceKeys) {
+    if (entry.scancode == key.scancode) {
+      return {entry.code, entry.scancode == SDL_SCANCODE_KP_DIVIDE};
+    }
+  }
+  return FindSym(kCursorSymKeys, key.sym).value_or(PcKey{});
+}
+
+KeyModifiers ModifiersOf(const SDL_Keysym& key) {
+  return {(key.mod & KMOD_SHIFT) != 0, (key.mod & KMOD_CTRL) != 0, (key.mod & KMOD_ALT) != 0,
+          (key.mod & KMOD_NUM) != 0};
 }
 
 // The letter a key stands for: the layout's letter, or the key's US letter
@@ -100,20 +156,14 @@ char LetterOf(const SDL_Keysym& key) {
   return 0;
 }
 
-// Alt with a digit goes by the key's place, as the BIOS knew no layouts.
-std::optional<KeyStroke> AltDigit(SDL_Scancode scancode) {
-  if (scancode >= SDL_SCANCODE_1 && scancode <= SDL_SCANCODE_9) {
-    return KeyStroke{0, static_cast<std::uint8_t>(120 + (scancode - SDL_SCANCODE_1))};
-  }
-  if (scancode == SDL_SCANCODE_0) return KeyStroke{0, 129};
-  return std::nullopt;
-}
-
-std::optional<KeyStroke> AltStroke(const SDL_Keysym& key) {
+// The Alt stroke of a character key: a letter as the layout names it, a
+// digit by its place, as the BIOS knew no layouts; none for other keys.
+std::optional<KeyStroke> AltStroke(const SDL_Keysym& key, const BiosKey& place) {
   if (const char letter = LetterOf(key)) {
-    return KeyStroke{0, ScanOfAscii(static_cast<std::uint8_t>(letter))};
+    return FindBiosKey(PcKey{ScanOfAscii(static_cast<std::uint8_t>(letter))})->alt;
   }
-  return AltDigit(key.scancode);
+  if (place.alt.scan != 0) return place.alt;
+  return std::nullopt;
 }
 
 // Decodes one code point and advances `utf8`; U+FFFD for a malformed one.
@@ -154,77 +204,6 @@ bool IsOwnCharacter(const char* utf8, char own) {
 
 }  // namespace
 
-std::uint8_t BiosScanOfScancode(SDL_Scancode scancode) {
-  static constexpr std::array<std::uint8_t, 26> kLetters = {30, 48, 46, 32, 18, 33, 34, 35, 23,
-                                                            36, 37, 38, 50, 49, 24, 25, 16, 19,
-                                                            31, 20, 22, 47, 17, 45, 21, 44};
-  if (scancode >= SDL_SCANCODE_A && scancode <= SDL_SCANCODE_Z) {
-    return kLetters[scancode - SDL_SCANCODE_A];
-  }
-  if (scancode >= SDL_SCANCODE_1 && scancode <= SDL_SCANCODE_0) {
-    return static_cast<std::uint8_t>(2 + (scancode - SDL_SCANCODE_1));
-  }
-  switch (scancode) {
-    case SDL_SCANCODE_MINUS:
-      return 12;
-    case SDL_SCANCODE_EQUALS:
-      return 13;
-    case SDL_SCANCODE_LEFTBRACKET:
-      return 26;
-    case SDL_SCANCODE_RIGHTBRACKET:
-      return 27;
-    case SDL_SCANCODE_BACKSLASH:
-    case SDL_SCANCODE_NONUSHASH:
-      return 43;
-    case SDL_SCANCODE_SEMICOLON:
-      return 39;
-    case SDL_SCANCODE_APOSTROPHE:
-      return 40;
-    case SDL_SCANCODE_GRAVE:
-      return 41;
-    case SDL_SCANCODE_COMMA:
-      return 51;
-    case SDL_SCANCODE_PERIOD:
-      return 52;
-    case SDL_SCANCODE_SLASH:
-      return 53;
-    case SDL_SCANCODE_NONUSBACKSLASH:
-      return 86;
-    case SDL_SCANCODE_KP_MULTIPLY:
-      return 55;
-    case SDL_SCANCODE_KP_7:
-      return 71;
-    case SDL_SCANCODE_KP_8:
-      return 72;
-    case SDL_SCANCODE_KP_9:
-      return 73;
-    case SDL_SCANCODE_KP_MINUS:
-      return 74;
-    case SDL_SCANCODE_KP_4:
-      return 75;
-    case SDL_SCANCODE_KP_5:
-      return 76;
-    case SDL_SCANCODE_KP_6:
-      return 77;
-    case SDL_SCANCODE_KP_PLUS:
-      return 78;
-    case SDL_SCANCODE_KP_1:
-      return 79;
-    case SDL_SCANCODE_KP_2:
-      return 80;
-    case SDL_SCANCODE_KP_3:
-      return 81;
-    case SDL_SCANCODE_KP_0:
-      return 82;
-    case SDL_SCANCODE_KP_PERIOD:
-      return 83;
-    case SDL_SCANCODE_KP_DIVIDE:
-      return 53;
-    default:
-      return 0;
-  }
-}
-
 void KeyTranslator::Feed(const SDL_Event& event, std::vector<InputEvent>& events) {
   if (event.type == SDL_KEYDOWN) {
     OnKeyDown(event.key.keysym, events);
@@ -259,35 +238,36 @@ void KeyTranslator::OnKeyDown(const SDL_Keysym& key, std::vector<InputEvent>& ev
     TakeKey(events, {});
     return;
   }
-  if (const std::optional<KeyStroke> stroke = TableStroke(key)) {
-    TakeKey(events, *stroke);
+  const PcKey place = PcKeyOf(key);
+  const BiosKey* entry = FindBiosKey(place);
+  if (entry == nullptr) return;  // a modifier or a key the BIOS did not have
+  if (entry->kind != BiosKey::Kind::kCharacter) {
+    if (const std::optional<KeyStroke> stroke = BiosStroke(place, ModifiersOf(key))) {
+      TakeKey(events, *stroke);
+      return;
+    }
+  } else if ((key.mod & KMOD_LALT) != 0) {
+    TakeKey(events, AltStroke(key, *entry).value_or(KeyStroke{}));
     return;
-  }
-  const std::uint8_t scan = BiosScanOfScancode(key.scancode);
-  if (scan == 0) return;  // a modifier or a key the BIOS did not have
-  if ((key.mod & KMOD_LALT) != 0) {
-    TakeKey(events, AltStroke(key).value_or(KeyStroke{}));
-    return;
-  }
-  if ((key.mod & (KMOD_RALT | KMOD_MODE)) != 0) {
-    if (const std::optional<KeyStroke> stroke = AltStroke(key)) {
+  } else if ((key.mod & (KMOD_RALT | KMOD_MODE)) != 0) {
+    if (const std::optional<KeyStroke> stroke = AltStroke(key, *entry)) {
       alt_pending_ = true;
       alt_stroke_ = *stroke;
       alt_own_character_ = key.sym < 0x80 ? static_cast<char>(key.sym) : LetterOf(key);
-      text_scan_ = scan;
+      text_scan_ = place.code;
       text_letter_ = 0;
       composing_ = false;
       return;
     }
   } else if (ctrl) {
     const char letter = LetterOf(key);
-    const auto code = static_cast<std::uint8_t>(letter - 'a' + 1);
-    const std::uint8_t letter_scan = ScanOfAscii(static_cast<std::uint8_t>(letter));
-    TakeKey(events, letter != 0 ? KeyStroke{code, letter_scan} : KeyStroke{});
+    TakeKey(events, letter != 0
+                        ? FindBiosKey(PcKey{ScanOfAscii(static_cast<std::uint8_t>(letter))})->ctrl
+                        : KeyStroke{});
     return;
   }
   if (text_scan_ != 0) composing_ = true;
-  text_scan_ = scan;
+  text_scan_ = place.code;
   text_letter_ = key.sym >= 'a' && key.sym <= 'z' ? static_cast<char>(key.sym) : 0;
 }
 

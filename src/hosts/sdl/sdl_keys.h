@@ -9,10 +9,6 @@
 
 namespace velmora {
 
-// The keyboard BIOS scan code of the key at this physical position (US
-// names), for the keys that type characters; 0 for the others.
-std::uint8_t BiosScanOfScancode(SDL_Scancode scancode);
-
 // Turns SDL's keyboard events into keyboard BIOS strokes.
 //
 // Characters come from text input, so the desktop's layout, AltGr and dead
