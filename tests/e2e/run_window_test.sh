@@ -2,21 +2,29 @@
 # velmora2 itself in a real window under a virtual X server, driven by real
 # key events: every screenshot must equal the scripted host's frame of the
 # same session (velmora2-replay), the clock masked since the two clocks run
-# apart; the console and the exit code must be the same too.
+# apart; the console and the exit code must be the same too. On a screen of
+# twice the frame's size or more, the window shows the frame enlarged: the
+# replay's frames are enlarged the same way before the comparison.
 #
-# usage: run_window_test.sh VELMORA2 VELMORA2_REPLAY E2E_DIR [WORK_DIR]
+# usage: run_window_test.sh VELMORA2 VELMORA2_REPLAY E2E_DIR [WORK_DIR [WxH]]
 set -euo pipefail
 
-program=$(realpath "${1:?usage: run_window_test.sh VELMORA2 VELMORA2_REPLAY E2E_DIR [WORK_DIR]}")
-replay=$(realpath "${2:?}")
-readonly here=${3:?}
+usage="usage: run_window_test.sh VELMORA2 VELMORA2_REPLAY E2E_DIR [WORK_DIR [WxH]]"
+program=$(realpath "${1:?$usage}")
+replay=$(realpath "${2:?$usage}")
+readonly here=${3:?$usage}
 work=${4:-$(mktemp -d)}
+readonly screen_size=${5:-640x480}
 rm -rf "$work"
 mkdir -p "$work"
 readonly title="Velmora II"
 readonly skip=77
-# The clock box and its glyph on the menu bar.
-readonly clock_mask="530,8 639,28"
+screen_width=${screen_size%x*}
+screen_height=${screen_size#*x}
+scale=$((screen_width / 640 < screen_height / 480 ? screen_width / 640 : screen_height / 480))
+readonly scale=$((scale < 1 ? 1 : scale))
+# The clock box and its glyph on the menu bar, in window pixels.
+readonly clock_mask="$((530 * scale)),$((8 * scale)) $((640 * scale - 1)),$((29 * scale - 1))"
 
 fail() {
   echo "run_window_test: FAIL: $*" >&2
@@ -34,10 +42,12 @@ cleanup() {
 }
 trap cleanup EXIT
 
-start_virtual_display 640x480x24 "$work" || fail "Xvfb did not start (see $work/xvfb.log)"
+start_virtual_display "${screen_size}x24" "$work" || fail "Xvfb did not start (see $work/xvfb.log)"
 
+# masked_png IN OUT [ENLARGE]: the clock blacked out, enlarged first when asked.
 masked_png() {
-  convert "$1" -depth 8 -type TrueColor -fill black -draw "rectangle $clock_mask" "PNG24:$2"
+  convert "$1" ${3:+-scale "$3"} -depth 8 -type TrueColor -fill black \
+    -draw "rectangle $clock_mask" "PNG24:$2"
 }
 
 # The session's steps: "keys:WORDS" for xdotool and the same keys as script
@@ -75,7 +85,7 @@ run_session() {
         sleep 0.4
         ;;
       shot:*)
-        xwd -root -silent >"$dir/real/${step#shot:}.xwd" || fail "$name: screenshot failed"
+        xwd -id "$window" -silent >"$dir/real/${step#shot:}.xwd" || fail "$name: screenshot failed"
         convert "xwd:$dir/real/${step#shot:}.xwd" "$dir/real/${step#shot:}.png"
         script+=("$step")
         ;;
@@ -97,14 +107,14 @@ run_session() {
     [[ $step == shot:* ]] || continue
     local shot=${step#shot:}
     masked_png "$dir/real/$shot.png" "$dir/real/$shot-masked.png"
-    masked_png "$dir/replay/$shot.png" "$dir/replay/$shot-masked.png"
+    masked_png "$dir/replay/$shot.png" "$dir/replay/$shot-masked.png" "$((scale * 100))%"
     local differing
     differing=$(compare -metric AE "$dir/real/$shot-masked.png" "$dir/replay/$shot-masked.png" \
       "$dir/$shot-diff.png" 2>&1 || true)
     [[ $differing == 0 ]] ||
       fail "$name: shot $shot differs from the replay in $differing pixels (see $dir/$shot-diff.png)"
   done
-  echo "run_window_test: $name: ok"
+  echo "run_window_test: $name at scale $scale: ok"
 }
 
 # Log layout with a password: the gate, the menus with arrows, the submenu, a

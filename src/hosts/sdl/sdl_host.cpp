@@ -14,6 +14,7 @@
 
 #include "build_texts.h"
 #include "platform/palette.h"
+#include "platform/scaler.h"
 
 namespace velmora {
 namespace {
@@ -63,99 +64,6 @@ void SleepMs(std::int64_t ms) {
 bool IsVisibleDriver(const char* driver) {
   return driver != nullptr && std::strcmp(driver, "offscreen") != 0 &&
          std::strcmp(driver, "dummy") != 0;
-}
-
-// One source row enlarged `scale` times across. Two source pixels at a time
-// through a table of their 256 pairs; kScale fixes the factor at compile time
-// for the common ones (0: use `scale`).
-template <typename Pixel, int kScale>
-void ExpandRow(const std::uint8_t* source, const Pixel* pairs, int scale, Pixel* target) {
-  const int pair_pixels = 2 * (kScale > 0 ? kScale : scale);
-  for (int x = 0; x < kScreenWidth; x += 2) {
-    const int pair = (source[x] & 15) | ((source[x + 1] & 15) << 4);
-    std::memcpy(target, pairs + pair * pair_pixels, sizeof(Pixel) * pair_pixels);
-    target += pair_pixels;
-  }
-}
-
-template <typename Pixel>
-void ExpandRowAnyScale(const std::uint8_t* source, const Pixel* pairs, int scale, Pixel* target) {
-  switch (scale) {
-    case 1:
-      ExpandRow<Pixel, 1>(source, pairs, scale, target);
-      break;
-    case 2:
-      ExpandRow<Pixel, 2>(source, pairs, scale, target);
-      break;
-    case 3:
-      ExpandRow<Pixel, 3>(source, pairs, scale, target);
-      break;
-    case 4:
-      ExpandRow<Pixel, 4>(source, pairs, scale, target);
-      break;
-    default:
-      ExpandRow<Pixel, 0>(source, pairs, scale, target);
-      break;
-  }
-}
-
-// The frame, palette-converted and enlarged, centred on black in `surface`.
-// A window held below the frame's size (some window managers ignore the
-// minimum) shows the frame's top left part.
-template <typename Pixel>
-void DrawFrame(SDL_Surface* surface, const std::uint8_t* indices, std::uint8_t background) {
-  const int scale = std::max(1, std::min(surface->w / kScreenWidth, surface->h / kScreenHeight));
-  const int frame_width = kScreenWidth * scale;
-  const int frame_height = kScreenHeight * scale;
-  const int left = std::max(0, (surface->w - frame_width) / 2);
-  const int top = std::max(0, (surface->h - frame_height) / 2);
-  const int shown_width = std::min(frame_width, surface->w);
-  const int shown_rows = std::min(frame_height, surface->h);
-
-  std::array<Pixel, 16> colors{};
-  for (int index = 0; index < 16; ++index) {
-    const Rgb rgb = kVgaPalette[index == 0 ? (background & 15) : index];
-    colors[index] = static_cast<Pixel>(SDL_MapRGB(surface->format, rgb.r, rgb.g, rgb.b));
-  }
-  std::vector<Pixel> pairs(256 * 2 * scale);
-  for (int pair = 0; pair < 256; ++pair) {
-    Pixel* run = &pairs[pair * 2 * scale];
-    std::fill_n(run, scale, colors[pair & 15]);
-    std::fill_n(run + scale, scale, colors[pair >> 4]);
-  }
-
-  const Uint32 black = SDL_MapRGB(surface->format, 0, 0, 0);
-  const SDL_Rect borders[] = {
-      {0, 0, surface->w, top},
-      {0, top + shown_rows, surface->w, surface->h - top - shown_rows},
-      {0, top, left, shown_rows},
-      {left + shown_width, top, surface->w - left - shown_width, shown_rows},
-  };
-  for (const SDL_Rect& border : borders) {
-    if (border.w > 0 && border.h > 0) SDL_FillRect(surface, &border, black);
-  }
-
-  auto* pixels = static_cast<std::uint8_t*>(surface->pixels);
-  auto row_at = [&](int row) {
-    return reinterpret_cast<Pixel*>(pixels +
-                                    static_cast<std::ptrdiff_t>(top + row) * surface->pitch) +
-           left;
-  };
-  const bool fits = shown_width == frame_width;
-  std::vector<Pixel> clipped_row(fits ? 0 : frame_width);
-  for (int y = 0; y * scale < shown_rows; ++y) {
-    const std::uint8_t* source = indices + static_cast<std::ptrdiff_t>(y) * kScreenWidth;
-    Pixel* first = row_at(y * scale);
-    if (fits) {
-      ExpandRowAnyScale(source, pairs.data(), scale, first);
-    } else {
-      ExpandRowAnyScale(source, pairs.data(), scale, clipped_row.data());
-      std::memcpy(first, clipped_row.data(), sizeof(Pixel) * shown_width);
-    }
-    for (int copy = 1; copy < scale && y * scale + copy < shown_rows; ++copy) {
-      std::memcpy(row_at(y * scale + copy), first, sizeof(Pixel) * shown_width);
-    }
-  }
 }
 
 bool DrawableFormat(const SDL_Surface* surface) {
@@ -256,11 +164,12 @@ void SdlHost::Draw() {
   SDL_Surface* surface = SDL_GetWindowSurface(window_);
   if (surface == nullptr || !DrawableFormat(surface)) return;
   if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
-  if (surface->format->BytesPerPixel == 4) {
-    DrawFrame<std::uint32_t>(surface, shown_.data(), shown_background_);
-  } else {
-    DrawFrame<std::uint16_t>(surface, shown_.data(), shown_background_);
-  }
+  const SDL_PixelFormat* format = surface->format;
+  const TargetColors colors =
+      MapColors([format](Rgb rgb) { return SDL_MapRGB(format, rgb.r, rgb.g, rgb.b); });
+  const PixelTarget target{static_cast<std::uint8_t*>(surface->pixels), surface->pitch,
+                           format->BytesPerPixel, surface->w, surface->h};
+  ScaleFrame({shown_, shown_background_}, colors, target);
   if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
   SDL_UpdateWindowSurface(window_);
 }

@@ -1,0 +1,206 @@
+#include "platform/scaler.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace velmora {
+namespace {
+
+constexpr std::uint8_t kPadding = 0xA5;
+constexpr int kPaddingBytes = 12;
+
+// A window's memory with padding bytes after each row that nothing may write.
+struct Window {
+  Window(int width, int height, int bytes_per_pixel)
+      : bytes(static_cast<std::size_t>(height) * (width * bytes_per_pixel + kPaddingBytes),
+              kPadding),
+        target{bytes.data(), width * bytes_per_pixel + kPaddingBytes, bytes_per_pixel, width,
+               height} {}
+
+  std::uint32_t At(int x, int y) const {
+    const std::uint8_t* pixel = bytes.data() + static_cast<std::ptrdiff_t>(y) * target.pitch_bytes +
+                                x * target.bytes_per_pixel;
+    if (target.bytes_per_pixel == 2) {
+      std::uint16_t value = 0;
+      std::memcpy(&value, pixel, 2);
+      return value;
+    }
+    std::uint32_t value = 0;
+    std::memcpy(&value, pixel, 4);
+    return value;
+  }
+  bool PaddingIntact() const {
+    for (int y = 0; y < target.height; ++y) {
+      const std::uint8_t* row = bytes.data() + static_cast<std::ptrdiff_t>(y) * target.pitch_bytes;
+      for (int i = target.width * target.bytes_per_pixel; i < target.pitch_bytes; ++i) {
+        if (row[i] != kPadding) return false;
+      }
+    }
+    return true;
+  }
+
+  std::vector<std::uint8_t> bytes;
+  PixelTarget target;
+};
+
+// Distinct values that fit 16 bits and differ from the padding pattern.
+TargetColors TestColors() {
+  TargetColors colors;
+  for (std::uint32_t index = 0; index < 16; ++index) colors.palette[index] = 0x1100 + index;
+  colors.border = 0x0777;
+  return colors;
+}
+
+// Every pixel different from its neighbours in a way a shifted row or
+// column, a missed copy or a wrong colour shows.
+std::vector<std::uint8_t> NoiseFrame(std::uint32_t seed) {
+  std::vector<std::uint8_t> indices(std::size_t{kScreenWidth} * kScreenHeight);
+  for (std::uint8_t& index : indices) {
+    seed = seed * 1103515245u + 12345u;
+    index = static_cast<std::uint8_t>((seed >> 16) & 15);
+  }
+  return indices;
+}
+
+struct Expected {
+  int scale, left, top;
+};
+
+// The window pixel (x, y) by the definition: the frame pixel under it, or the
+// border outside the frame.
+std::uint32_t ExpectedPixel(const std::vector<std::uint8_t>& indices, std::uint8_t background,
+                            const Expected& layout, int x, int y) {
+  const TargetColors colors = TestColors();
+  const int frame_x = x - layout.left;
+  const int frame_y = y - layout.top;
+  if (frame_x < 0 || frame_y < 0 || frame_x >= kScreenWidth * layout.scale ||
+      frame_y >= kScreenHeight * layout.scale) {
+    return colors.border;
+  }
+  const std::uint8_t index =
+      indices[static_cast<std::size_t>(frame_y / layout.scale) * kScreenWidth +
+              frame_x / layout.scale];
+  return colors.palette[index == 0 ? background : index];
+}
+
+struct WindowCase {
+  const char* name;
+  int width, height, bytes_per_pixel;
+  Expected layout;
+};
+
+const WindowCase kWindowCases[] = {
+    {"exact_scale1_32bit", 640, 480, 4, {1, 0, 0}},
+    {"exact_scale1_16bit", 640, 480, 2, {1, 0, 0}},
+    {"exact_scale2_32bit", 1280, 960, 4, {2, 0, 0}},
+    {"exact_scale3_16bit", 1920, 1440, 2, {3, 0, 0}},
+    {"scale2_odd_borders_32bit", 1283, 1023, 4, {2, 1, 31}},
+    {"scale2_one_spare_column_16bit", 1281, 961, 2, {2, 0, 0}},
+    {"scale3_wide_32bit", 2001, 1500, 4, {3, 40, 30}},
+    {"scale1_odd_16bit", 641, 481, 2, {1, 0, 0}},
+    {"smaller_than_frame_32bit", 601, 397, 4, {1, 0, 0}},
+    {"wider_but_short_16bit", 700, 300, 2, {1, 30, 0}},
+};
+
+void PrintTo(const WindowCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class ScalerTest : public testing::TestWithParam<WindowCase> {};
+
+TEST_P(ScalerTest, LaysTheFrameOutByTheLargestWholeFactor) {
+  const WindowCase& c = GetParam();
+  const FrameLayout layout = LayoutInWindow(c.width, c.height);
+  EXPECT_EQ(layout.scale, c.layout.scale);
+  EXPECT_EQ(layout.left, c.layout.left);
+  EXPECT_EQ(layout.top, c.layout.top);
+}
+
+TEST_P(ScalerTest, EveryWindowPixelIsItsFramePixelOrTheBorder) {
+  const WindowCase& c = GetParam();
+  const std::vector<std::uint8_t> indices = NoiseFrame(7);
+  const std::uint8_t background = 9;
+  Window window(c.width, c.height, c.bytes_per_pixel);
+  const PixelRect written = ScaleFrame({indices, background}, TestColors(), window.target);
+  EXPECT_EQ(written, (PixelRect{0, 0, c.width, c.height}));
+  int wrong = 0;
+  std::string first;
+  for (int y = 0; y < c.height; ++y) {
+    for (int x = 0; x < c.width; ++x) {
+      if (window.At(x, y) == ExpectedPixel(indices, background, c.layout, x, y)) continue;
+      if (wrong++ == 0) first = std::to_string(x) + "," + std::to_string(y);
+    }
+  }
+  EXPECT_EQ(wrong, 0) << "first wrong pixel at " << first;
+  EXPECT_TRUE(window.PaddingIntact());
+}
+
+// A box written onto an untouched window: inside the rectangle it reports,
+// the frame's pixels; outside it, nothing written.
+TEST_P(ScalerTest, ABoxWritesItsOwnPixelsAndReportsWhere) {
+  const WindowCase& c = GetParam();
+  const std::vector<std::uint8_t> indices = NoiseFrame(11);
+  const Framebuffer::DirtyBox boxes[] = {
+      {530, 8, 639, 28},   // the clock, to the right edge
+      {3, 5, 4, 5},        // two pixels across a pair boundary
+      {0, 470, 100, 479},  // the bottom rows
+  };
+  for (const Framebuffer::DirtyBox& box : boxes) {
+    Window window(c.width, c.height, c.bytes_per_pixel);
+    const PixelRect rect = ScaleFrameBox({indices, 0}, box, TestColors(), window.target);
+    // The box's pairs of columns, enlarged and clipped to the window.
+    const int s = c.layout.scale;
+    const int x1 = c.layout.left + (box.x1 & ~1) * s;
+    const int y1 = c.layout.top + box.y1 * s;
+    const int x2 = std::min(c.layout.left + ((box.x2 | 1) + 1) * s, c.width);
+    const int y2 = std::min(c.layout.top + (box.y2 + 1) * s, c.height);
+    const PixelRect expected =
+        x2 > x1 && y2 > y1 ? PixelRect{x1, y1, x2 - x1, y2 - y1} : PixelRect{};
+    EXPECT_EQ(rect, expected) << box.x1 << "," << box.y1;
+    int wrong = 0;
+    for (int y = 0; y < c.height; ++y) {
+      for (int x = 0; x < c.width; ++x) {
+        const bool inside =
+            x >= rect.x && x < rect.x + rect.width && y >= rect.y && y < rect.y + rect.height;
+        const std::uint32_t untouched = c.bytes_per_pixel == 2 ? 0xA5A5u : 0xA5A5A5A5u;
+        const std::uint32_t want = inside ? ExpectedPixel(indices, 0, c.layout, x, y) : untouched;
+        wrong += window.At(x, y) != want;
+      }
+    }
+    EXPECT_EQ(wrong, 0) << "box " << box.x1 << "," << box.y1 << " " << box.x2 << "," << box.y2;
+    EXPECT_TRUE(window.PaddingIntact());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, ScalerTest, testing::ValuesIn(kWindowCases),
+                         [](const testing::TestParamInfo<WindowCase>& info) {
+                           return std::string(info.param.name);
+                         });
+
+// A few pixels by hand, so the definition above is not the only witness.
+TEST(ScalerPixelsTest, ScaleTwoRepeatsEachPixelOverTwoRowsAndColumns) {
+  std::vector<std::uint8_t> indices(std::size_t{kScreenWidth} * kScreenHeight, 0);
+  indices[0] = 4;
+  indices[1] = 14;
+  indices[kScreenWidth] = 2;
+  Window window(1283, 1023, 4);  // frame at (1, 31)
+  ScaleFrame({indices, 1}, TestColors(), window.target);
+  EXPECT_EQ(window.At(0, 31), 0x0777u) << "left border";
+  EXPECT_EQ(window.At(1, 30), 0x0777u) << "top border";
+  EXPECT_EQ(window.At(1, 31), 0x1104u);
+  EXPECT_EQ(window.At(2, 32), 0x1104u);
+  EXPECT_EQ(window.At(3, 31), 0x110Eu);
+  EXPECT_EQ(window.At(4, 32), 0x110Eu);
+  EXPECT_EQ(window.At(5, 31), 0x1101u) << "index 0 in the background colour";
+  EXPECT_EQ(window.At(1, 33), 0x1102u);
+  EXPECT_EQ(window.At(2, 34), 0x1102u);
+  EXPECT_EQ(window.At(1281, 500), 0x0777u) << "right border";
+  EXPECT_EQ(window.At(1280, 990), 0x1101u) << "last frame pixel";
+  EXPECT_EQ(window.At(1280, 991), 0x0777u) << "bottom border";
+}
+
+}  // namespace
+}  // namespace velmora
