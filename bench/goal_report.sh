@@ -1,8 +1,9 @@
+# shellcheck shell=bash
 # Sourced by the window benchmarks: one line a figure, beside its goal.
 
 missed=0
 
-# report FIGURE VALUE UNIT GOAL: marked, and `missed` set, when VALUE exceeds GOAL.
+# report FIGURE VALUE UNIT GOAL: marked, and remembered, when VALUE exceeds GOAL.
 report() {
   local verdict=ok
   if ! awk -v value="$2" -v goal="$4" 'BEGIN { exit !(value <= goal) }'; then
@@ -13,3 +14,6 @@ report() {
 }
 
 now_ns() { date +%s%N; }
+
+# Ends the benchmark: 1 when a goal was missed, else 0.
+exit_with_goals() { exit "$missed"; }

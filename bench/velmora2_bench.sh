@@ -19,13 +19,9 @@ for tool in Xvfb xdotool xwd; do
 done
 
 work=$(mktemp -d)
-# shellcheck source=/dev/null
+# shellcheck source=tests/e2e/virtual_display.sh
 source "$root/tests/e2e/virtual_display.sh"
-cleanup() {
-  stop_processes
-  rm -rf "$work"
-}
-trap cleanup EXIT
+trap 'stop_processes; rm -rf "$work"' EXIT
 
 start_virtual_display "$screen" "$work" || { echo "velmora2_bench: Xvfb did not start" >&2; exit 2; }
 
@@ -34,7 +30,7 @@ mkdir -p "$work/run/ZAZNAMY"
 printf 'Iftmp2\r\nTRUE\r\n' >"$work/run/velmora2.cfg"
 for name in ADRESAR.TXT CENIK.TXT FAKTURY.DAT; do echo zaznam >"$work/run/ZAZNAMY/$name"; done
 
-# shellcheck source=/dev/null
+# shellcheck source=bench/goal_report.sh
 source "$root/bench/goal_report.sh"
 
 start_ns=$(now_ns)
@@ -87,4 +83,4 @@ wait "$program_pid" || code=$?
 program_pid=""
 report "peak memory" "$(awk -v kb="$peak_kb" 'BEGIN { printf "%.1f", kb / 1000 }')" MB 20
 [[ $code -eq 0 ]] || { echo "velmora2_bench: exit code $code" >&2; exit 1; }
-exit $missed
+exit_with_goals

@@ -7,13 +7,13 @@
 #   PROGRAM   the program under test (default: the key probe); it must open
 #             its window titled "Velmora II" and then wait for keys
 #   -k        the key probe, which presents the frames for the present time
-#             (default: build/sdl-rel/velmora2-keyprobe)
+#             (default: build/release/velmora2-keyprobe)
 #   -s        the virtual screen (default 1280x1024x24: the window at scale 2)
 # Exits 1 when a goal is missed or a figure could not be taken.
 set -eu  # no pipefail: the pixel checks close their pipes early
 
 root=$(cd "$(dirname "$0")/.." && pwd)
-keyprobe=$root/build/sdl-rel/velmora2-keyprobe
+keyprobe=$root/build/release/velmora2-keyprobe
 screen=1280x1024x24
 while getopts "k:s:" option; do
   case $option in
@@ -34,17 +34,13 @@ done
 [[ -x $keyprobe ]] || { echo "window_bench: no key probe at $keyprobe (-k)" >&2; exit 2; }
 
 work=$(mktemp -d)
-# shellcheck source=/dev/null
+# shellcheck source=tests/e2e/virtual_display.sh
 source "$root/tests/e2e/virtual_display.sh"
-cleanup() {
-  stop_processes
-  rm -rf "$work"
-}
-trap cleanup EXIT
+trap 'stop_processes; rm -rf "$work"' EXIT
 
 start_virtual_display "$screen" "$work" || { echo "window_bench: Xvfb did not start" >&2; exit 2; }
 
-# shellcheck source=/dev/null
+# shellcheck source=bench/goal_report.sh
 source "$root/bench/goal_report.sh"
 
 # --- present: full frames through the host, timed inside the probe ----------
@@ -123,4 +119,4 @@ printf '%-34s %10s ms\n' "exec to window mapped (polled)" "$(ms_since_start "$ma
 report "exec to first frame seen (polled)" "$(ms_since_start "$shown_ns")" ms 100
 report "peak memory (VmHWM)" "$peak_mb" MB 20
 [[ $code -eq 255 ]] || echo "note: the program ended with $code on SIGTERM, not 255"
-exit "$missed"
+exit_with_goals

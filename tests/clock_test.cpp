@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/graph.h"
+#include "platform/internal.h"
+#include "platform/timing.h"
 #include "program/globals.h"
 #include "support/golden.h"
-#include "platform/graph.h"
-#include "platform/timing.h"
-#include "platform/internal.h"
 #include "support/screen_reading.h"
 #include "support/session.h"
 

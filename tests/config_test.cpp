@@ -4,8 +4,9 @@
 
 #include <string>
 
-#include "program/globals.h"
 #include "platform/program_exit.h"
+#include "program/globals.h"
+#include "program/password.h"
 #include "support/session.h"
 
 namespace velmora {

@@ -5,8 +5,9 @@
 #include <vector>
 
 #include "app/config.h"
-#include "program/globals.h"
 #include "deployment.h"
+#include "program/globals.h"
+#include "program/password.h"
 #include "support/session.h"
 #include "support/tool_run.h"
 

@@ -5,9 +5,9 @@
 #include <string_view>
 #include <tuple>
 
-#include "program/globals.h"
 #include "platform/graph.h"
 #include "platform/internal.h"
+#include "program/globals.h"
 #include "support/session.h"
 
 namespace velmora {

@@ -5,11 +5,11 @@
 #include <string>
 #include <tuple>
 
+#include "platform/graph.h"
+#include "platform/internal.h"
+#include "platform/keyboard.h"
 #include "program/globals.h"
 #include "support/golden.h"
-#include "platform/graph.h"
-#include "platform/keyboard.h"
-#include "platform/internal.h"
 #include "support/session.h"
 
 namespace velmora {

@@ -7,11 +7,11 @@
 #include <string>
 #include <tuple>
 
-#include "program/globals.h"
-#include "support/golden.h"
 #include "menus/main_menu.h"
 #include "platform/graph.h"
 #include "platform/internal.h"
+#include "program/globals.h"
+#include "support/golden.h"
 #include "support/session.h"
 
 namespace velmora {

@@ -8,11 +8,11 @@
 #include <tuple>
 #include <vector>
 
-#include "program/globals.h"
-#include "support/golden.h"
 #include "menus/main_menu.h"
 #include "platform/graph.h"
 #include "platform/internal.h"
+#include "program/globals.h"
+#include "support/golden.h"
 #include "support/menu_probe.h"
 #include "support/session.h"
 

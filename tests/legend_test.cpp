@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "platform/graph.h"
-#include "screen/workspace.h"
 #include "platform/internal.h"
+#include "screen/workspace.h"
 #include "support/screen_reading.h"
 #include "support/session.h"
 

@@ -4,9 +4,9 @@
 #include <string>
 #include <tuple>
 
-#include "program/globals.h"
 #include "platform/graph.h"
 #include "platform/internal.h"
+#include "program/globals.h"
 #include "support/menu_probe.h"
 #include "support/session.h"
 

@@ -7,11 +7,11 @@
 #include <string>
 #include <tuple>
 
-#include "program/globals.h"
-#include "support/golden.h"
 #include "platform/graph.h"
-#include "screen/workspace.h"
 #include "platform/internal.h"
+#include "program/globals.h"
+#include "screen/workspace.h"
+#include "support/golden.h"
 #include "support/menu_probe.h"
 #include "support/session.h"
 

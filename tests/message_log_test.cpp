@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "program/globals.h"
 #include "platform/graph.h"
-#include "screen/workspace.h"
 #include "platform/internal.h"
+#include "program/globals.h"
+#include "screen/workspace.h"
 #include "support/screen_reading.h"
 #include "support/session.h"
 

@@ -10,13 +10,13 @@
 #include <variant>
 #include <vector>
 
-#include "program/globals.h"
-#include "support/golden.h"
 #include "platform/font.h"
 #include "platform/graph.h"
-#include "platform/program_exit.h"
-#include "screen/workspace.h"
 #include "platform/internal.h"
+#include "platform/program_exit.h"
+#include "program/globals.h"
+#include "screen/workspace.h"
+#include "support/golden.h"
 #include "support/screen_reading.h"
 #include "support/session.h"
 

@@ -14,9 +14,9 @@
 #include <utility>
 #include <vector>
 
-#include "support/golden.h"
 #include "platform/framebuffer.h"
 #include "platform/palette.h"
+#include "support/golden.h"
 
 namespace velmora {
 namespace {

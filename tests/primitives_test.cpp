@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "program/globals.h"
-#include "support/golden.h"
 #include "platform/graph.h"
 #include "platform/internal.h"
+#include "program/globals.h"
+#include "support/golden.h"
 #include "support/surface_probe.h"
 
 namespace velmora {

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "testing/png_file.h"
 #include "support/tool_run.h"
+#include "testing/png_file.h"
 
 namespace velmora {
 namespace {

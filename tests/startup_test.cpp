@@ -7,11 +7,11 @@
 
 #include "access/graphics_startup.h"
 #include "app/config.h"
+#include "platform/graph.h"
+#include "platform/internal.h"
+#include "platform/program_exit.h"
 #include "program/globals.h"
 #include "support/golden.h"
-#include "platform/graph.h"
-#include "platform/program_exit.h"
-#include "platform/internal.h"
 #include "support/screen_reading.h"
 #include "support/session.h"
 

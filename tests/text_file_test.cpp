@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "platform/host.h"
+#include "platform/internal.h"
 #include "platform/program_exit.h"
 #include "testing/scripted_host.h"
-#include "platform/internal.h"
 
 namespace velmora {
 namespace {

@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "program/globals.h"
-#include "support/golden.h"
 #include "platform/graph.h"
+#include "platform/internal.h"
+#include "program/globals.h"
 #include "screen/legend.h"
 #include "screen/message_log.h"
 #include "screen/primitives.h"
-#include "platform/internal.h"
+#include "support/golden.h"
 #include "support/screen_reading.h"
 #include "support/session.h"
 

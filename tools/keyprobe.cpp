@@ -13,8 +13,8 @@
 #include "platform/graph.h"
 #include "platform/internal.h"
 #include "platform/keyboard.h"
-#include "testing/png_file.h"
 #include "platform/program_exit.h"
+#include "testing/png_file.h"
 
 namespace {
 

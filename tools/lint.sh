@@ -33,12 +33,12 @@ for layer in "${!allowed[@]}"; do
   done < <(grep -rHn '#include "' "src/$layer" || true)
 done
 # SDL, X11 and libpng stay in their own folders.
-for file in $(grep -rlE '#include <(SDL|X11/)' src | grep -v '^src/hosts/sdl/'); do
+while read -r file; do
   fail "$file includes SDL or X11"
-done
-for file in $(grep -rl '#include <png.h>' src | grep -v '^src/testing/'); do
+done < <(grep -rlE '#include <(SDL|X11/)' src | grep -v '^src/hosts/sdl/')
+while read -r file; do
   fail "$file includes libpng"
-done
+done < <(grep -rl '#include <png.h>' src | grep -v '^src/testing/')
 # Nothing below the hosts compiles with a window system's include path.
 python3 - build/release/compile_commands.json <<'PYTHON' || fail "an include path of SDL or X11 below the hosts"
 import json, re, sys
@@ -59,6 +59,6 @@ run-clang-tidy-14 -quiet -p build/release "${sources[@]/#/$PWD/}" >build/release
   { cat build/release/clang-tidy.log; fail "clang-tidy"; }
 
 mapfile -t scripts < <(git ls-files '*.sh' .ci/run)
-shellcheck "${scripts[@]}" || fail "shellcheck"
+shellcheck -x "${scripts[@]}" || fail "shellcheck"
 
 exit "$status"

@@ -20,8 +20,9 @@
 #include "platform/host.h"
 #include "platform/internal.h"
 #include "platform/program_exit.h"
-#include "testing/scripted_host.h"
 #include "platform/text_file.h"
+#include "program/password.h"
+#include "testing/scripted_host.h"
 
 namespace velmora {
 namespace {

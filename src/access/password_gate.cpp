@@ -1,19 +1,18 @@
 #include "access/password_gate.h"
 
-#include "app/config.h"
 #include "platform/bios_keys.h"
 #include "platform/graph.h"
 #include "platform/keyboard.h"
 #include "platform/program_exit.h"
 #include "platform/timing.h"
 #include "program/globals.h"
+#include "program/password.h"
 #include "screen/legend.h"
 #include "screen/primitives.h"
 
 namespace velmora {
 namespace {
 
-constexpr std::size_t kFieldCapacity = 22;
 constexpr int kFieldTextX = 320;
 constexpr int kFieldTextY = 120;
 
@@ -43,7 +42,7 @@ void AskEntryPassword() {
     if (key == keys::kBackspace) {
       typed.RemoveLast();
     } else if (IsAlphanumeric(key)) {
-      if (typed.Length() < kFieldCapacity) typed.Append(key);
+      if (typed.Length() < kPasswordCapacity) typed.Append(key);
     } else if (key == keys::kEnter) {
       ClearField();
       if (typed == EntryPassword) {

@@ -1,20 +1,16 @@
 #include "app/config.h"
 
-#include "program/globals.h"
 #include "deployment.h"
 #include "platform/console.h"
 #include "platform/program_exit.h"
 #include "platform/text_file.h"
 #include "platform/timing.h"
+#include "program/globals.h"
+#include "program/password.h"
 
 namespace velmora {
 namespace {
 constexpr std::uint8_t kProgressMark = 254;
-}
-
-bool IsAlphanumeric(std::uint8_t code) {
-  return (code >= '0' && code <= '9') || (code >= 'A' && code <= 'Z') ||
-         (code >= 'a' && code <= 'z');
 }
 
 Text ScramblePassword(const Text& password) {

@@ -16,9 +16,6 @@ void CheckConfigFile();
 // with their progress lines and pauses.
 void ReadConfig();
 
-// Only the codes of 0-9, A-Z and a-z.
-bool IsAlphanumeric(std::uint8_t code);
-
 // The password as line 1 stores it, and back. Descramble returns false (and
 // leaves the characters from the first bad one on unchanged) when a stored
 // character is not a letter or digit.

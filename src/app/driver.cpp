@@ -2,11 +2,11 @@
 
 #include "access/graphics_startup.h"
 #include "app/config.h"
-#include "program/globals.h"
 #include "menus/main_loop.h"
 #include "platform/console.h"
 #include "platform/graph.h"
 #include "platform/program_exit.h"
+#include "program/globals.h"
 
 namespace velmora {
 namespace {

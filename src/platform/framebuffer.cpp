@@ -39,6 +39,17 @@ int RowStrideBytes(int width) {
   return 4 * ((width + 7) / 8);
 }
 
+// A block's header and rows, without the two bytes ImageSize adds.
+std::size_t BlockBytes(int width, int height) {
+  return kBlockHeaderBytes +
+         static_cast<std::size_t>(RowStrideBytes(width)) * static_cast<std::size_t>(height);
+}
+
+// The index of a pixel on the screen, or in the expanded fill rows.
+std::size_t PixelIndex(int x, int y) {
+  return static_cast<std::size_t>(y) * kScreenWidth + static_cast<std::size_t>(x);
+}
+
 bool OnScreen(int x, int y) {
   return x >= 0 && x < kScreenWidth && y >= 0 && y < kScreenHeight;
 }
@@ -100,7 +111,7 @@ bool Framebuffer::SetTextJustify(int horizontal, int vertical) {
 void Framebuffer::ExpandFillPattern() {
   const auto& tile = kFillPatterns[state_.fill_pattern];
   for (int row = 0; row < 8; ++row) {
-    std::uint8_t* target = &fill_rows_[row * kScreenWidth];
+    std::uint8_t* target = &fill_rows_[PixelIndex(0, row)];
     for (int x = 0; x < 8; ++x) target[x] = (tile[row] & (0x80 >> x)) != 0 ? state_.fill_color : 0;
     for (int x = 8; x < kScreenWidth; x += 8) std::memcpy(target + x, target, 8);
   }
@@ -118,8 +129,8 @@ void Framebuffer::FillRows(int x1, int y1, int x2, int y2) {
     // Whole rows lie end to end: copy up to eight of them at once.
     for (int y = y1; y <= y2;) {
       const int rows = std::min(8 - (y & 7), y2 - y + 1);
-      std::memcpy(&pixels_[y * kScreenWidth], &fill_rows_[(y & 7) * kScreenWidth],
-                  static_cast<std::size_t>(rows * kScreenWidth));
+      std::memcpy(&pixels_[PixelIndex(0, y)], &fill_rows_[PixelIndex(0, y & 7)],
+                  static_cast<std::size_t>(rows) * kScreenWidth);
       y += rows;
     }
   } else {
@@ -146,9 +157,9 @@ void Framebuffer::HorizontalLine(int x1, int x2, int y) {
   if (y < 0 || y >= kScreenHeight) return;
   x1 = std::max(x1, 0);
   x2 = std::min(x2, kScreenWidth - 1);
-  if (x1 <= x2)
-    std::memset(&pixels_[y * kScreenWidth + x1], state_.color,
-                static_cast<std::size_t>(x2 - x1 + 1));
+  const int width = x2 - x1 + 1;
+  if (width > 0)
+    std::memset(&pixels_[PixelIndex(x1, y)], state_.color, static_cast<std::size_t>(width));
 }
 
 void Framebuffer::VerticalLine(int x, int y1, int y2) {
@@ -168,9 +179,9 @@ void Framebuffer::Bar3D(int x1, int y1, int x2, int y2) {
   if (left == right && bottom - top >= 2 && left >= 1 && left + 1 < kScreenWidth) {
     // A frame's side: the fill beside the line and the line in one pass.
     for (int y = std::max(top, 0); y <= std::min(bottom, kScreenHeight - 1); ++y) {
-      std::uint8_t* row = &pixels_[y * kScreenWidth];
+      std::uint8_t* row = &pixels_[PixelIndex(0, y)];
       if (y > top && y < bottom) {
-        const std::uint8_t* fill = &fill_rows_[(y & 7) * kScreenWidth];
+        const std::uint8_t* fill = &fill_rows_[PixelIndex(0, y & 7)];
         row[left - 1] = fill[left - 1];
         row[left + 1] = fill[left + 1];
       }
@@ -228,9 +239,7 @@ void Framebuffer::OutTextXY(int x, int y, const Text& text) {
 }
 
 std::size_t Framebuffer::ImageSize(int x1, int y1, int x2, int y2) {
-  const auto width = static_cast<std::size_t>(std::abs(x2 - x1) + 1);
-  const auto height = static_cast<std::size_t>(std::abs(y2 - y1) + 1);
-  const std::size_t size = 4 * ((width + 7) / 8) * height + 6;
+  const std::size_t size = BlockBytes(std::abs(x2 - x1) + 1, std::abs(y2 - y1) + 1) + 2;
   return size > 65535 ? 0 : size;
 }
 
@@ -249,8 +258,8 @@ void Framebuffer::GetImage(int x1, int y1, int x2, int y2, std::span<std::uint8_
   block[2] = static_cast<std::uint8_t>((height - 1) & 0xFF);
   block[3] = static_cast<std::uint8_t>((height - 1) >> 8);
   const int stride = RowStrideBytes(width);
-  std::fill(block.begin() + kBlockHeaderBytes, block.begin() + kBlockHeaderBytes + stride * height,
-            0);
+  const std::span<std::uint8_t> rows = block.subspan(0, BlockBytes(width, height));
+  std::fill(rows.begin() + kBlockHeaderBytes, rows.end(), 0);
   for (int row = 0; row < height; ++row) {
     std::uint8_t* out = &block[kBlockHeaderBytes + row * stride];
     for (int column = 0; column < width; ++column) {
@@ -267,7 +276,7 @@ void Framebuffer::PutImage(int x, int y, std::span<const std::uint8_t> block) {
   const int width = (block[0] | (block[1] << 8)) + 1;
   const int height = (block[2] | (block[3] << 8)) + 1;
   const int stride = RowStrideBytes(width);
-  if (block.size() < static_cast<std::size_t>(kBlockHeaderBytes + stride * height)) return;
+  if (block.size() < BlockBytes(width, height)) return;
   if (!OnScreen(x, y) || x + width > kScreenWidth) return;
   const int rows = std::min(height, kScreenHeight - y);
   for (int row = 0; row < rows; ++row) {

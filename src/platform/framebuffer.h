@@ -11,6 +11,7 @@ namespace velmora {
 
 inline constexpr int kScreenWidth = 640;
 inline constexpr int kScreenHeight = 480;
+inline constexpr std::size_t kScreenPixels = std::size_t{kScreenWidth} * kScreenHeight;
 
 // The drawing state that every operation reads: one place, as the kernel kept it.
 struct SurfaceState {
@@ -72,10 +73,10 @@ class Framebuffer {
   void VerticalLine(int x, int y1, int y2);
 
   SurfaceState state_;
-  std::array<std::uint8_t, kScreenWidth * kScreenHeight> pixels_{};
+  std::array<std::uint8_t, kScreenPixels> pixels_{};
   // The fill pattern expanded to eight full screen rows, one per tile row, so
   // a fill is a copy of row pieces (of whole blocks when it spans the width).
-  std::array<std::uint8_t, 8 * kScreenWidth> fill_rows_{};
+  std::array<std::uint8_t, std::size_t{8} * kScreenWidth> fill_rows_{};
   DirtyBox dirty_;
 };
 

@@ -13,8 +13,8 @@ namespace {
 bool DiffersFromPresented(const GraphKernel& kernel, const Framebuffer::DirtyBox& box) {
   const std::span<const std::uint8_t> pixels = kernel.screen.Pixels();
   for (int y = box.y1; y <= box.y2; ++y) {
-    const std::size_t start = static_cast<std::size_t>(y * kScreenWidth + box.x1);
-    const std::size_t width = static_cast<std::size_t>(box.x2 - box.x1 + 1);
+    const int start = y * kScreenWidth + box.x1;
+    const int width = box.x2 - box.x1 + 1;
     if (!std::equal(pixels.begin() + start, pixels.begin() + start + width,
                     kernel.presented_pixels.begin() + start)) {
       return true;

@@ -1,4 +1,5 @@
-#include <cassert>
+#include <cstdio>
+#include <cstdlib>
 
 #include "platform/internal.h"
 
@@ -23,7 +24,12 @@ void ResetPlatform() {
 
 Host& ActiveHost() {
   Host* host = Platform().host;
-  assert(host != nullptr && "a HostAttachment must exist before the platform is used");
+  if (host == nullptr) {
+    // A programming error in a tool or test, in every build: carrying on would
+    // dereference null.
+    std::fputs("velmora: no host attached (a HostAttachment must exist)\n", stderr);
+    std::abort();
+  }
   return *host;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "program/globals.h"
 #include "platform/text.h"
+#include "program/globals.h"
 
 namespace velmora {
 

@@ -2,9 +2,9 @@
 
 #include <array>
 
-#include "program/globals.h"
 #include "platform/graph.h"
 #include "platform/memory_block.h"
+#include "program/globals.h"
 #include "screen/primitives.h"
 
 namespace velmora {

@@ -1,8 +1,8 @@
 #include "screen/primitives.h"
 
-#include "program/globals.h"
 #include "platform/conversions.h"
 #include "platform/graph.h"
+#include "program/globals.h"
 
 namespace velmora {
 

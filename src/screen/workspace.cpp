@@ -1,8 +1,8 @@
 #include "screen/workspace.h"
 
-#include "program/globals.h"
 #include "platform/dir_search.h"
 #include "platform/graph.h"
+#include "program/globals.h"
 #include "screen/legend.h"
 #include "screen/primitives.h"
 

@@ -22,12 +22,9 @@ for tool in Xvfb xdotool xwd convert compare; do
   command -v "$tool" >/dev/null || { echo "keyprobe_test: $tool is missing, skipped" >&2; exit $skip; }
 done
 
-# shellcheck source=/dev/null
+# shellcheck source=tests/e2e/virtual_display.sh
 source "$(dirname "$0")/virtual_display.sh"
-cleanup() {
-  stop_processes
-}
-trap cleanup EXIT
+trap stop_processes EXIT
 
 # A 640 x 480 screen: the window must come up at scale 1 in the top left.
 start_virtual_display 640x480x24 "$work" || fail "Xvfb did not start (see $work/xvfb.log)"

@@ -35,12 +35,9 @@ for tool in Xvfb xdotool xwd convert compare; do
   command -v "$tool" >/dev/null || { echo "run_window_test: $tool is missing, skipped" >&2; exit $skip; }
 done
 
-# shellcheck source=/dev/null
+# shellcheck source=tests/e2e/virtual_display.sh
 source "$(dirname "$0")/virtual_display.sh"
-cleanup() {
-  stop_processes
-}
-trap cleanup EXIT
+trap stop_processes EXIT
 
 start_virtual_display "${screen_size}x24" "$work" || fail "Xvfb did not start (see $work/xvfb.log)"
 

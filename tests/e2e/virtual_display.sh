@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by the window tests and benchmarks: a virtual X server of their own
 # and the program they run on it, both ended by stop_processes.
 
@@ -15,7 +16,8 @@ start_virtual_display() {
     sleep 0.05
   done
   [[ -s $dir/display ]] || return 1
-  export DISPLAY=":$(cat "$dir/display")"
+  DISPLAY=":$(cat "$dir/display")"
+  export DISPLAY
   export SDL_VIDEODRIVER=x11
   # Under the leak checker: libdbus, which SDL opens with the video subsystem,
   # keeps a read buffer to the end that only its own shutdown would free.
@@ -24,6 +26,6 @@ start_virtual_display() {
 }
 
 stop_processes() {
-  [[ -n $program_pid ]] && kill "$program_pid" 2>/dev/null || true
-  [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null || true
+  if [[ -n $program_pid ]]; then kill "$program_pid" 2>/dev/null || true; fi
+  if [[ -n $xvfb_pid ]]; then kill "$xvfb_pid" 2>/dev/null || true; fi
 }

@@ -5,10 +5,10 @@
 
 #include "app/config.h"
 #include "app/driver.h"
-#include "program/globals.h"
 #include "platform/graph.h"
-#include "platform/keyboard.h"
 #include "platform/internal.h"
+#include "platform/keyboard.h"
+#include "program/globals.h"
 
 namespace velmora {
 

@@ -8,9 +8,9 @@
 #include <cstdint>
 #include <memory>
 
+#include "hosts/sdl/sdl_keys.h"
 #include "platform/framebuffer.h"
 #include "platform/host.h"
-#include "hosts/sdl/sdl_keys.h"
 
 namespace velmora {
 

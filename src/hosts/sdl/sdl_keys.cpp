@@ -18,25 +18,11 @@ struct SymKey {
   PcKey key;
 };
 constexpr std::array<SymKey, 19> kSymKeys = {{
-    {SDLK_ESCAPE, {1}},
-    {SDLK_RETURN, {28}},
-    {SDLK_RETURN2, {28}},
-    {SDLK_KP_ENTER, {28, true}},
-    {SDLK_BACKSPACE, {14}},
-    {SDLK_TAB, {15}},
-    {SDLK_SPACE, {57}},
-    {SDLK_F1, {59}},
-    {SDLK_F2, {60}},
-    {SDLK_F3, {61}},
-    {SDLK_F4, {62}},
-    {SDLK_F5, {63}},
-    {SDLK_F6, {64}},
-    {SDLK_F7, {65}},
-    {SDLK_F8, {66}},
-    {SDLK_F9, {67}},
-    {SDLK_F10, {68}},
-    {SDLK_F11, {87}},
-    {SDLK_F12, {88}},
+    {SDLK_ESCAPE, {1}},     {SDLK_RETURN, {28}}, {SDLK_RETURN2, {28}}, {SDLK_KP_ENTER, {28, true}},
+    {SDLK_BACKSPACE, {14}}, {SDLK_TAB, {15}},    {SDLK_SPACE, {57}},   {SDLK_F1, {59}},
+    {SDLK_F2, {60}},        {SDLK_F3, {61}},     {SDLK_F4, {62}},      {SDLK_F5, {63}},
+    {SDLK_F6, {64}},        {SDLK_F7, {65}},     {SDLK_F8, {66}},      {SDLK_F9, {67}},
+    {SDLK_F10, {68}},       {SDLK_F11, {87}},    {SDLK_F12, {88}},
 }};
 // After the keypad, which may report these key codes too.
 constexpr std::array<SymKey, 10> kCursorSymKeys = {{
