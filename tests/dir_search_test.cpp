@@ -6,13 +6,18 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <set>
 #include <string>
 #include <vector>
+
+#include "platform/text_file.h"
 
 namespace velmora {
 namespace {
@@ -97,6 +102,50 @@ TEST(ShortNamesTest, ManySimilarNamesStayUniqueAndShort) {
   EXPECT_EQ(short_names.back(), "DOCU~100.TXT");
 }
 
+// Past the last numbered tail a name gets a hashed one; a small limit stands
+// in for the ten million names it takes to get there for real.
+TEST(ShortNamesTest, StayEightDotThreeAndUniquePastTheNumberedTails) {
+  std::vector<std::string> host_names;
+  for (int i = 0; i < 400; ++i) host_names.push_back("record " + std::to_string(i) + ".txt");
+  host_names.push_back("RE~5.TXT");
+  host_names.push_back("plain.txt");
+  const std::regex numbered("R?E?C?O?R?D?~([0-9]+)\\.TXT");
+  const std::regex hashed("RE[0-9A-F]{4}~[1-9]\\.TXT");
+  for (const int last_numbered_tail : {1, 9, 99}) {
+    SCOPED_TRACE(last_numbered_tail);
+    const std::vector<std::string> short_names = ShortNames(host_names, last_numbered_tail);
+    EXPECT_EQ(std::set<std::string>(short_names.begin(), short_names.end()).size(),
+              host_names.size());
+    int hashed_count = 0;
+    for (std::size_t i = 0; i < 400; ++i) {
+      std::smatch number;
+      if (std::regex_match(short_names[i], number, numbered)) {
+        EXPECT_LE(std::stoi(number[1]), last_numbered_tail) << short_names[i];
+      } else {
+        EXPECT_TRUE(std::regex_match(short_names[i], hashed)) << short_names[i];
+        ++hashed_count;
+      }
+    }
+    EXPECT_GE(hashed_count, 400 - last_numbered_tail);
+    EXPECT_EQ(short_names[400], "RE~5.TXT");
+    EXPECT_EQ(short_names[401], "PLAIN.TXT");
+    std::vector<std::string> reversed(host_names.rbegin(), host_names.rend());
+    std::vector<std::string> reversed_names = ShortNames(reversed, last_numbered_tail);
+    std::reverse(reversed_names.begin(), reversed_names.end());
+    EXPECT_EQ(reversed_names, short_names);
+  }
+}
+
+TEST(ShortNamesTest, KeepTheLastNumberedTailsAtTheirFullLength) {
+  std::vector<std::string> host_names;
+  for (char c = 'a'; c <= 'l'; ++c) host_names.push_back(std::string("longname ") + c + ".t");
+  const std::vector<std::string> short_names = ShortNames(host_names, 11);
+  EXPECT_EQ(short_names[9], "LONGN~10.T");
+  EXPECT_EQ(short_names[10], "LONGN~11.T");
+  EXPECT_TRUE(std::regex_match(short_names[11], std::regex("LO[0-9A-F]{4}~1\\.T")))
+      << short_names[11];
+}
+
 class FindTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -156,6 +205,68 @@ TEST_F(FindTest, FindsOrdinaryFilesOnlyInShortNameOrder) {
             (std::vector<std::string>{"ALONGR~1.TXT", "ALPHA.DAT", "LINK.TXT", "ZETA.TXT"}));
   EXPECT_EQ(DosError(), 18);
   close(sock);
+}
+
+// Entries the search never lists must not be what a listed name opens.
+TEST_F(FindTest, AListedNameOpensTheEntryItStandsFor) {
+  struct Case {
+    const char* label;
+    const char* other;  // made as `kind` beside the regular "readme.txt"
+    enum { kFifo, kDanglingLink, kDirectory } kind;
+  };
+  const Case cases[] = {
+      {"FIFO differing in case", "Readme.TXT", Case::kFifo},
+      {"dangling link differing in case", "Readme.TXT", Case::kDanglingLink},
+      {"FIFO of the listed name", "README.TXT", Case::kFifo},
+      {"directory first in byte order", "README.TXT", Case::kDirectory},
+  };
+  for (const Case& entry : cases) {
+    SCOPED_TRACE(entry.label);
+    fs::remove_all("ZAZNAMY");
+    Touch("ZAZNAMY/readme.txt");
+    std::ofstream("ZAZNAMY/readme.txt") << "regular";
+    const fs::path other = fs::path("ZAZNAMY") / entry.other;
+    if (entry.kind == Case::kFifo) {
+      ASSERT_EQ(mkfifo(other.c_str(), 0600), 0);
+    }
+    if (entry.kind == Case::kDanglingLink) fs::create_symlink("gone", other);
+    if (entry.kind == Case::kDirectory) fs::create_directory(other);
+    const std::vector<std::string> listed = FindAll("ZAZNAMY\\*.*");
+    ASSERT_EQ(listed.size(), 1u);
+    TextFile file;
+    ASSERT_EQ(OpenTextFile(file, Text("ZAZNAMY\\" + listed[0])), 0) << listed[0];
+    EXPECT_EQ(std::string(ReadTextLine(file).View()), "regular");
+    CloseTextFile(file);
+  }
+}
+
+// The listing is reused only while the directory shows no change; a
+// directory whose time stamp is an hour old stands for one left alone.
+TEST_F(FindTest, ARepeatedSearchSeesEveryChange) {
+  Touch("ZAZNAMY/a.txt");
+  const auto quiet = [] {
+    fs::last_write_time("ZAZNAMY", fs::file_time_type::clock::now() - std::chrono::hours(1));
+  };
+  quiet();
+  EXPECT_EQ(FindAll("ZAZNAMY\\*.*"), std::vector<std::string>{"A.TXT"});
+  Touch("ZAZNAMY/b.txt");
+  EXPECT_EQ(FindAll("ZAZNAMY\\*.*"), (std::vector<std::string>{"A.TXT", "B.TXT"}));
+  quiet();
+  EXPECT_EQ(FindAll("ZAZNAMY\\*.*"), (std::vector<std::string>{"A.TXT", "B.TXT"}));
+  fs::rename("ZAZNAMY/b.txt", "ZAZNAMY/c.txt");
+  EXPECT_EQ(FindAll("ZAZNAMY\\*.*"), (std::vector<std::string>{"A.TXT", "C.TXT"}));
+
+  // A link's target comes and goes without the directory changing.
+  fs::create_symlink("../target.txt", "ZAZNAMY/link.txt");
+  quiet();
+  EXPECT_EQ(FindAll("ZAZNAMY\\*.*"), (std::vector<std::string>{"A.TXT", "C.TXT"}));
+  Touch("target.txt");
+  EXPECT_EQ(FindAll("ZAZNAMY\\*.*"), (std::vector<std::string>{"A.TXT", "C.TXT", "LINK.TXT"}));
+
+  // Another directory under the same name.
+  fs::rename("ZAZNAMY", "OLD");
+  Touch("ZAZNAMY/d.txt");
+  EXPECT_EQ(FindAll("ZAZNAMY\\*.*"), std::vector<std::string>{"D.TXT"});
 }
 
 TEST_F(FindTest, MatchesDosWildcardsAgainstShortNames) {

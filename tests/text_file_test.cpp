@@ -164,11 +164,47 @@ TEST_F(TextFileTest, AnUnreadableFileFailsToOpen) {
   EXPECT_EQ(OpenTextFile(file_, Text(path)), 5);
 }
 
-TEST_F(TextFileTest, AFifoWithoutWriterOpensAsAnEmptyFile) {
-  const std::string path = (dir_ / "pipe").string();
-  ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
-  ASSERT_EQ(OpenTextFile(file_, Text(path)), 0);
-  EXPECT_TRUE(ReadTextLine(file_).Empty());
+// Opening any of these as text could block or never end.
+TEST_F(TextFileTest, OnlyRegularFilesOpen) {
+  const std::string fifo = (dir_ / "pipe").string();
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  fs::create_symlink(fifo, dir_ / "pipe-link");
+  for (const std::string& path : {fifo, (dir_ / "pipe-link").string(), std::string("/dev/null")}) {
+    SCOPED_TRACE(path);
+    EXPECT_EQ(OpenTextFile(file_, Text(path)), 5);
+    EXPECT_EQ(file_.stream, nullptr);
+  }
+}
+
+// Each case: entries made beside the regular file the name must open.
+TEST_F(TextFileTest, ANameOpensTheRegularFileBeforeAnythingElse) {
+  struct Case {
+    const char* label;
+    const char* other;  // made as `kind` beside the regular "Velmora2.cfg"
+    enum { kFifo, kDirectory, kDanglingLink } kind;
+  };
+  const Case cases[] = {
+      {"FIFO of the exact name", "velmora2.cfg", Case::kFifo},
+      {"directory of the exact name", "velmora2.cfg", Case::kDirectory},
+      {"dangling link of the exact name", "velmora2.cfg", Case::kDanglingLink},
+      {"FIFO first in byte order", "VELMORA2.CFG", Case::kFifo},
+      {"directory first in byte order", "VELMORA2.CFG", Case::kDirectory},
+  };
+  for (const Case& entry : cases) {
+    SCOPED_TRACE(entry.label);
+    const fs::path dir = dir_ / "case";
+    fs::remove_all(dir);
+    Write("case/Velmora2.cfg", "regular\r\n");
+    const fs::path other = dir / entry.other;
+    if (entry.kind == Case::kFifo) {
+      ASSERT_EQ(mkfifo(other.c_str(), 0600), 0);
+    }
+    if (entry.kind == Case::kDirectory) fs::create_directory(other);
+    if (entry.kind == Case::kDanglingLink) fs::create_symlink(dir / "gone", other);
+    ASSERT_EQ(OpenTextFile(file_, Text((dir / "velmora2.cfg").string())), 0);
+    EXPECT_EQ(std::string(ReadTextLine(file_).View()), "regular");
+    CloseTextFile(file_);
+  }
 }
 
 TEST_F(TextFileTest, ReopeningClosesTheFileFirst) {

@@ -1,166 +1,142 @@
 #include "platform/dir_search.h"
 
-#include <dirent.h>
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <array>
-#include <map>
-#include <numeric>
+#include <chrono>
+#include <cstdint>
 #include <optional>
-#include <set>
-#include <string_view>
-#include <utility>
+#include <string>
+#include <system_error>
 
 #include "platform/internal.h"
 
 namespace velmora {
 namespace {
 
+namespace fs = std::filesystem;
+
+constexpr int kNoMoreFiles = 18;
+constexpr int kPathNotFound = 3;
+
+// Names shown at once by the listing fit in the first block put in order;
+// most searches never order the rest.
+constexpr std::size_t kFirstOrderedNames = 64;
+
+// A directory's modification time proves it unchanged only once it is older
+// than the time stamps' granularity (2 s on some file systems) plus the lag of
+// the clock that stamps them: a change within that window could leave the
+// same time.
+constexpr std::chrono::seconds kQuietTime{3};
+
 char UpperAscii(char c) {
   return c >= 'a' && c <= 'z' ? static_cast<char>(c - ('a' - 'A')) : c;
 }
 
-std::string UpperAscii(std::string_view chars) {
-  std::string upper(chars);
-  std::transform(upper.begin(), upper.end(), upper.begin(), [](char c) { return UpperAscii(c); });
-  return upper;
-}
-
 bool EqualIgnoringCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && UpperAscii(a) == UpperAscii(b);
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                    [](char x, char y) { return UpperAscii(x) == UpperAscii(y); });
 }
 
-bool IsDosNameChar(char c) {
-  if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) return true;
-  return std::string_view("!#$%&'()-@^_`{}~").find(c) != std::string_view::npos;
+// Host names are bytes; the path type converts them where the host's native
+// names are not.
+std::string NameBytes(const fs::path& name) {
+  const std::u8string bytes = name.u8string();
+  return {bytes.begin(), bytes.end()};
 }
 
-// Upper case, with "_" for every character a DOS name cannot hold; blanks and
-// dots pass, the callers decide about them. A multi-byte UTF-8 character gives
-// one "_", not one per byte. `lossy` tells whether anything was replaced.
-std::string DosChars(std::string_view host, bool& lossy) {
-  std::string chars;
-  bool in_multibyte = false;
-  for (const char c : host) {
-    const auto code = static_cast<unsigned char>(c);
-    const bool continuation = code >= 0x80 && code < 0xC0;
-    if (continuation && in_multibyte) continue;
-    in_multibyte = code >= 0x80;
-    const char upper = UpperAscii(c);
-    if (upper == ' ' || upper == '.' || IsDosNameChar(upper)) {
-      chars.push_back(upper);
-    } else {
-      chars.push_back('_');
-      lossy = true;
+fs::path PathOfBytes(std::string_view bytes) {
+  return fs::path(std::u8string(bytes.begin(), bytes.end()));
+}
+
+// A name the listing never shows, as a DOS disk would have hidden it.
+bool IsHidden(std::string_view name) {
+  return name.starts_with('.');
+}
+
+// Regular files and directories, through links; everything else is nothing a
+// DOS program could have seen there. The directory entry knows its type from
+// the directory itself, so only links cost a look at their target.
+std::optional<EntryKind> VisibleKind(const fs::directory_entry& entry) {
+  std::error_code error;
+  if (entry.is_regular_file(error)) return EntryKind::kFile;
+  if (entry.is_directory(error)) return EntryKind::kDirectory;
+  return std::nullopt;
+}
+
+std::optional<EntryKind> KindAt(const fs::path& path) {
+  std::error_code error;
+  const fs::file_status status = fs::status(path, error);
+  if (fs::is_regular_file(status)) return EntryKind::kFile;
+  if (fs::is_directory(status)) return EntryKind::kDirectory;
+  return std::nullopt;
+}
+
+// A directory's visible entries, their names back to back in one block.
+class VisibleEntries {
+ public:
+  explicit VisibleEntries(const fs::path& directory) {
+    std::error_code error;
+    for (fs::directory_iterator entry(directory, error), end; !error && entry != end;
+         entry.increment(error)) {
+      std::string name = NameBytes(entry->path().filename());
+      if (IsHidden(name)) continue;
+      std::error_code link_error;
+      if (entry->is_symlink(link_error)) has_links_ = true;
+      const std::optional<EntryKind> kind = VisibleKind(*entry);
+      if (!kind) continue;
+      names_ += name;
+      ends_.push_back(static_cast<std::uint32_t>(names_.size()));
+      kinds_.push_back(*kind);
     }
   }
-  return chars;
-}
 
-// A name DOS could have stored as it is, apart from its case.
-bool IsPlainShortName(std::string_view host) {
-  bool lossy = false;
-  const std::string chars = DosChars(host, lossy);
-  if (lossy || chars.find(' ') != std::string::npos) return false;
-  const std::size_t dot = chars.find('.');
-  if (dot == std::string::npos) return !chars.empty() && chars.size() <= 8;
-  const std::size_t extension_length = chars.size() - dot - 1;
-  return dot >= 1 && dot <= 8 && extension_length >= 1 && extension_length <= 3 &&
-         chars.find('.', dot + 1) == std::string::npos;
-}
-
-std::string WithoutBlanksAndDots(std::string chars) {
-  std::erase_if(chars, [](char c) { return c == ' ' || c == '.'; });
-  return chars;
-}
-
-// The parts a generated "~N" name is built from: up to 6 characters of the
-// base and up to 3 of the last extension. Leading dots are dropped, so
-// ".profile" is a base, not an extension.
-std::pair<std::string, std::string> GeneratedNameParts(std::string_view host) {
-  host.remove_prefix(std::min(host.find_first_not_of('.'), host.size()));
-  const std::size_t dot = host.rfind('.');
-  const std::string_view base = dot == std::string_view::npos ? host : host.substr(0, dot);
-  const std::string_view extension =
-      dot == std::string_view::npos ? std::string_view() : host.substr(dot + 1);
-  bool lossy = false;
-  std::string base_chars = WithoutBlanksAndDots(DosChars(base, lossy));
-  std::string extension_chars = WithoutBlanksAndDots(DosChars(extension, lossy));
-  if (base_chars.empty()) base_chars.push_back('_');
-  base_chars.resize(std::min<std::size_t>(base_chars.size(), 6));
-  extension_chars.resize(std::min<std::size_t>(extension_chars.size(), 3));
-  return {base_chars, extension_chars};
-}
-
-std::string GeneratedName(const std::string& base, const std::string& extension, int number) {
-  std::string tail(1, '~');
-  tail += std::to_string(number);
-  std::string name = base.substr(0, tail.size() < 8 ? 8 - tail.size() : 0);
-  name += tail;
-  if (!extension.empty()) {
-    name.push_back('.');
-    name += extension;
+  std::size_t Size() const { return kinds_.size(); }
+  // A link's target can change while the directory itself stays as it was.
+  bool HasLinks() const { return has_links_; }
+  EntryKind Kind(std::size_t i) const { return kinds_[i]; }
+  std::string_view Name(std::size_t i) const {
+    const std::uint32_t start = i == 0 ? 0 : ends_[i - 1];
+    return std::string_view(names_).substr(start, ends_[i] - start);
   }
-  return name;
-}
+  // Files and directories share one short-name space, as on a DOS disk, so a
+  // name resolves the same way for both uses.
+  std::vector<ShortName> MakeShortNames() const {
+    std::vector<std::string_view> names(Size());
+    for (std::size_t i = 0; i < Size(); ++i) names[i] = Name(i);
+    return velmora::MakeShortNames(names);
+  }
 
-std::string JoinPath(const std::string& directory, std::string_view name) {
-  if (directory.empty()) return std::string(name);
-  if (directory.back() == '/') return directory + std::string(name);
-  return directory + "/" + std::string(name);
-}
-
-bool ReadDirectoryNames(const std::string& directory, std::vector<std::string>& names) {
-  DIR* stream = opendir(directory.c_str());
-  if (stream == nullptr) return false;
-  while (const dirent* entry = readdir(stream)) names.emplace_back(entry->d_name);
-  closedir(stream);
-  return true;
-}
-
-struct DirectoryEntry {
-  std::string host_name;
-  std::string short_name;
-  bool is_file = false;
+ private:
+  std::string names_;
+  std::vector<std::uint32_t> ends_;
+  std::vector<EntryKind> kinds_;
+  bool has_links_ = false;
 };
 
-// The entries DOS would have seen: regular files and directories (through
-// links), without hidden names. Files and directories share one short-name
-// space, as on a DOS disk, so a name resolves the same way for both uses.
-std::vector<DirectoryEntry> VisibleEntries(const std::string& directory) {
-  std::vector<std::string> names;
-  if (!ReadDirectoryNames(directory, names)) return {};
-  std::vector<DirectoryEntry> entries;
-  std::vector<std::string> host_names;
-  for (std::string& name : names) {
-    if (name.starts_with('.')) continue;
-    struct stat status {};
-    if (stat(JoinPath(directory, name).c_str(), &status) != 0) continue;
-    if (!S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode)) continue;
-    host_names.push_back(name);
-    entries.push_back({std::move(name), {}, S_ISREG(status.st_mode)});
+// A name missing as written (or of another kind) looked up as DOS would:
+// ignoring case, the wanted kind first and then the first name in byte order;
+// else as a short name.
+std::optional<fs::path> MatchInDirectory(const fs::path& directory, std::string_view name,
+                                         EntryKind wanted) {
+  const VisibleEntries entries(directory);
+  std::optional<std::size_t> match;
+  const auto rank = [&](std::size_t i) {
+    return std::pair(entries.Kind(i) != wanted, entries.Name(i));
+  };
+  for (std::size_t i = 0; i < entries.Size(); ++i) {
+    if (EqualIgnoringCase(entries.Name(i), name) && (!match || rank(i) < rank(*match))) match = i;
   }
-  const std::vector<std::string> short_names = ShortNames(host_names);
-  for (std::size_t i = 0; i < entries.size(); ++i) entries[i].short_name = short_names[i];
-  return entries;
-}
-
-// A missing name looked up as DOS would: ignoring case (the first such name in
-// byte order when several differ only in case), then as a short name.
-std::optional<std::string> MatchInDirectory(const std::string& directory, std::string_view name) {
-  std::vector<std::string> names;
-  if (!ReadDirectoryNames(directory, names)) return std::nullopt;
-  std::optional<std::string> match;
-  for (const std::string& candidate : names) {
-    if (EqualIgnoringCase(candidate, name) && (!match || candidate < *match)) match = candidate;
+  if (!match) {
+    std::string upper(name);
+    std::transform(upper.begin(), upper.end(), upper.begin(), [](char c) { return UpperAscii(c); });
+    const std::vector<ShortName> short_names = entries.MakeShortNames();
+    const auto found =
+        std::find_if(short_names.begin(), short_names.end(),
+                     [&](const ShortName& short_name) { return short_name.View() == upper; });
+    if (found != short_names.end()) match = static_cast<std::size_t>(found - short_names.begin());
   }
-  if (match) return match;
-  const std::string short_name = UpperAscii(name);
-  for (const DirectoryEntry& entry : VisibleEntries(directory)) {
-    if (entry.short_name == short_name) return entry.host_name;
-  }
-  return std::nullopt;
+  if (!match) return std::nullopt;
+  return directory / PathOfBytes(entries.Name(*match));
 }
 
 // A DOS name pattern in the form of a directory entry: 8 characters of base and
@@ -186,25 +162,45 @@ NameTemplate ToTemplate(std::string_view name) {
   return result;
 }
 
-bool Matches(const NameTemplate& pattern, const std::string& short_name) {
-  const NameTemplate name = ToTemplate(short_name);
+bool Matches(const NameTemplate& pattern, const ShortName& short_name) {
+  const NameTemplate name = ToTemplate(short_name.View());
   for (std::size_t i = 0; i < name.size(); ++i) {
     if (pattern[i] != '?' && pattern[i] != name[i]) return false;
   }
   return true;
 }
 
-bool IsDirectory(const std::string& path) {
-  struct stat status {};
-  return stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+// The short names of the directory's files, from the cache while the
+// directory shows no change since it was read. A large directory costs a
+// hundred milliseconds to read; the listing redraws it at every menu step.
+const std::vector<ShortName>& FileShortNames(const fs::path& directory) {
+  SearchCache& cache = Platform().search_cache;
+  std::error_code error;
+  const fs::file_time_type modified = fs::last_write_time(directory, error);
+  if (!error && !cache.directory.empty() && cache.directory == directory &&
+      cache.modified == modified) {
+    return cache.files;
+  }
+  const fs::file_time_type read_at = fs::file_time_type::clock::now();
+  const VisibleEntries entries(directory);
+  const std::vector<ShortName> short_names = entries.MakeShortNames();
+  cache = SearchCache{};
+  for (std::size_t i = 0; i < entries.Size(); ++i) {
+    if (entries.Kind(i) == EntryKind::kFile) cache.files.push_back(short_names[i]);
+  }
+  if (!error && !entries.HasLinks() && modified + kQuietTime < read_at) {
+    cache.directory = directory;
+    cache.modified = modified;
+  }
+  return cache.files;
 }
 
 }  // namespace
 
-std::string HostPath(std::string_view dos_path) {
+fs::path HostPath(std::string_view dos_path, EntryKind last_kind) {
   std::string path(dos_path);
   std::replace(path.begin(), path.end(), '\\', '/');
-  std::string resolved = path.starts_with('/') ? "/" : "";
+  fs::path resolved = path.starts_with('/') ? fs::path("/") : fs::path();
   std::size_t start = 0;
   while (start < path.size()) {
     std::size_t end = path.find('/', start);
@@ -212,51 +208,17 @@ std::string HostPath(std::string_view dos_path) {
     const std::string_view component = std::string_view(path).substr(start, end - start);
     start = end + 1;
     if (component.empty()) continue;
-    const std::string exact = JoinPath(resolved, component);
-    struct stat status {};
-    if (lstat(exact.c_str(), &status) == 0) {
+    const EntryKind wanted = end == path.size() ? last_kind : EntryKind::kDirectory;
+    const fs::path exact = resolved / PathOfBytes(component);
+    if (KindAt(exact) == wanted) {
       resolved = exact;
       continue;
     }
-    const std::optional<std::string> match =
-        MatchInDirectory(resolved.empty() ? "." : resolved, component);
-    resolved = JoinPath(resolved, match ? *match : component);
+    const std::optional<fs::path> match =
+        MatchInDirectory(resolved.empty() ? fs::path(".") : resolved, component, wanted);
+    resolved = match ? *match : exact;
   }
-  return resolved.empty() ? "." : resolved;
-}
-
-std::vector<std::string> ShortNames(const std::vector<std::string>& host_names) {
-  std::vector<std::size_t> order(host_names.size());
-  std::iota(order.begin(), order.end(), 0);
-  std::stable_sort(order.begin(), order.end(),
-                   [&](std::size_t a, std::size_t b) { return host_names[a] < host_names[b]; });
-
-  // Names that are short names already are kept first, so that no generated
-  // name can take theirs; of names that differ only in case the first in byte
-  // order keeps it.
-  std::vector<std::string> short_names(host_names.size());
-  std::set<std::string> taken;
-  for (const std::size_t i : order) {
-    if (!IsPlainShortName(host_names[i])) continue;
-    std::string upper = UpperAscii(host_names[i]);
-    if (taken.insert(upper).second) short_names[i] = std::move(upper);
-  }
-
-  // Every number below the last one given to a base and extension is taken,
-  // so the next search for them starts after it.
-  std::map<std::pair<std::string, std::string>, int> next_number;
-  for (const std::size_t i : order) {
-    if (!short_names[i].empty()) continue;
-    auto parts = GeneratedNameParts(host_names[i]);
-    int& number = next_number.try_emplace(parts, 1).first->second;
-    std::string candidate = GeneratedName(parts.first, parts.second, number);
-    while (!taken.insert(candidate).second) {
-      candidate = GeneratedName(parts.first, parts.second, ++number);
-    }
-    ++number;
-    short_names[i] = std::move(candidate);
-  }
-  return short_names;
+  return resolved.empty() ? fs::path(".") : resolved;
 }
 
 void FindFirst(const Text& pattern, int /*attributes*/, SearchRec& record) {
@@ -264,29 +226,40 @@ void FindFirst(const Text& pattern, int /*attributes*/, SearchRec& record) {
   std::string path(pattern.View());
   std::replace(path.begin(), path.end(), '\\', '/');
   const std::size_t slash = path.rfind('/');
-  const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-  std::string directory = ".";
-  if (slash != std::string::npos) directory = slash == 0 ? "/" : HostPath(path.substr(0, slash));
-  if (!IsDirectory(directory)) {
-    Platform().dos_error = 3;
+  const std::string_view name = slash == std::string::npos
+                                    ? std::string_view(path)
+                                    : std::string_view(path).substr(slash + 1);
+  fs::path directory = ".";
+  if (slash != std::string::npos) {
+    directory = slash == 0 ? fs::path("/") : HostPath(path.substr(0, slash), EntryKind::kDirectory);
+  }
+  if (KindAt(directory) != EntryKind::kDirectory) {
+    Platform().dos_error = kPathNotFound;
     return;
   }
   const NameTemplate name_template = ToTemplate(name);
-  for (DirectoryEntry& entry : VisibleEntries(directory)) {
-    if (entry.is_file && Matches(name_template, entry.short_name)) {
-      record.pending.push_back(std::move(entry.short_name));
-    }
+  for (const ShortName& file : FileShortNames(fs::absolute(directory))) {
+    if (Matches(name_template, file)) record.pending.push_back(file);
   }
-  std::sort(record.pending.begin(), record.pending.end());
   FindNext(record);
 }
 
 void FindNext(SearchRec& record) {
   if (record.next >= record.pending.size()) {
-    Platform().dos_error = 18;
+    Platform().dos_error = kNoMoreFiles;
     return;
   }
-  record.name = Text(record.pending[record.next++]);
+  // The rest of the names are all after the ordered ones, so putting the next
+  // block in order among them is all a search ever needs.
+  if (record.next == record.ordered) {
+    const std::size_t block = std::max(kFirstOrderedNames, record.ordered);
+    const std::size_t end = std::min(record.pending.size(), record.ordered + block);
+    std::partial_sort(record.pending.begin() + static_cast<std::ptrdiff_t>(record.ordered),
+                      record.pending.begin() + static_cast<std::ptrdiff_t>(end),
+                      record.pending.end());
+    record.ordered = end;
+  }
+  record.name = Text(record.pending[record.next++].View());
   Platform().dos_error = 0;
 }
 

@@ -1,20 +1,22 @@
 #pragma once
 
 #include <cstddef>
-#include <string>
+#include <filesystem>
 #include <string_view>
 #include <vector>
 
+#include "platform/short_names.h"
 #include "platform/text.h"
 
 namespace velmora {
 
 // The search record of FindFirst/FindNext: the found DOS short name and the
-// rest of the directory's names still to come.
+// rest of the search.
 struct SearchRec {
   Text name;
-  std::vector<std::string> pending;  // short names of the search, in directory order
-  std::size_t next = 0;              // index in `pending` of the name FindNext reports
+  std::vector<ShortName> pending;  // the matching short names, in byte order up to `ordered`
+  std::size_t ordered = 0;         // how many of `pending` are in their final place
+  std::size_t next = 0;            // index in `pending` of the name FindNext reports
 };
 
 // Attribute bits of the DOS directory search.
@@ -28,29 +30,25 @@ inline constexpr int kArchiveAttribute = 32;
 // not directories, hidden names (starting with "."), sockets, FIFOs, devices
 // or dangling links; `attributes` cannot widen that and is taken for the DOS
 // signature only. Names are reported as DOS 8.3 short names in the order of
-// their bytes. Sets DosError: 0 found, 18 no (more) files, 3 the directory is
-// missing or not a directory.
+// their bytes; the directory is read afresh by every FindFirst. Sets DosError:
+// 0 found, 18 no (more) files, 3 the directory is missing or not a directory.
 void FindFirst(const Text& pattern, int attributes, SearchRec& record);
 void FindNext(SearchRec& record);
 int DosError();
 
-// The DOS 8.3 short names for a directory's host names, in the given order
-// and independent of it. A name that is a valid 8.3 name apart from its case
-// (only characters DOS allows, base 1-8, at most one dot, extension 1-3) is
-// kept, in upper case ("notes.txt" is "NOTES.TXT"); of names differing only in
-// case, the first in byte order keeps it. Every other name gets a unique
-// generated one: up to 6 characters of the base (leading dots, blanks and dots
-// removed; "_" when nothing is left), "~", the lowest free number, and up to 3
-// characters of the last extension; the base is shortened as the number gets
-// more digits. Characters DOS does not allow become "_" (one for each UTF-8
-// character). Numbers are given in the byte order of the host names.
-std::vector<std::string> ShortNames(const std::vector<std::string>& host_names);
+// What a DOS path names in the end: the program opens files and searches
+// directories.
+enum class EntryKind : std::uint8_t { kFile, kDirectory };
 
-// The host path of a DOS path: "\" becomes "/", and each component that does
-// not exist as written is matched in its directory ignoring case (the first
-// such name in byte order), then as a short name of that directory's files and
-// subdirectories, so that a name FindFirst reported opens the file it stands
-// for. A component that matches nothing is kept as written.
-std::string HostPath(std::string_view dos_path);
+// The host path of a DOS path: "\" becomes "/", and each component is looked
+// up among the entries a search would list (regular files and directories,
+// through links; hidden names too when written out): as written, else
+// ignoring case (the first such name in byte order), else as a short name.
+// Every component but the last must be a directory; the last one is of
+// `last_kind` first and only then of the other kind, so a listed name opens
+// the very entry it stands for and "VELMORA2.CFG" finds a regular
+// "Velmora2.cfg" before a FIFO or directory "velmora2.cfg". A component that
+// matches nothing is kept as written.
+std::filesystem::path HostPath(std::string_view dos_path, EntryKind last_kind);
 
 }  // namespace velmora

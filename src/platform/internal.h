@@ -2,10 +2,12 @@
 
 #include <cstdint>
 #include <deque>
+#include <filesystem>
 #include <vector>
 
 #include "platform/framebuffer.h"
 #include "platform/host.h"
+#include "platform/short_names.h"
 
 namespace velmora {
 
@@ -29,11 +31,20 @@ struct KeyboardState {
   bool break_pending = false;
 };
 
+// The files of the directory searched last, reused while the directory's
+// modification time shows it unchanged (see FindFirst).
+struct SearchCache {
+  std::filesystem::path directory;  // empty: nothing kept
+  std::filesystem::file_time_type modified{};
+  std::vector<ShortName> files;
+};
+
 // Every mutable thing of the platform layer, in one record.
 struct PlatformState {
   GraphKernel graph;
   KeyboardState keyboard;
   int dos_error = 0;
+  SearchCache search_cache;
   Host* host = nullptr;
 };
 

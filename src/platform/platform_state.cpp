@@ -20,6 +20,7 @@ void ResetPlatform() {
   state.keyboard.queue.clear();
   state.keyboard.break_pending = false;
   state.dos_error = 0;
+  state.search_cache = SearchCache{};
 }
 
 Host& ActiveHost() {

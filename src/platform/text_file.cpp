@@ -1,17 +1,17 @@
 #include "platform/text_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 #include "platform/dir_search.h"
 #include "platform/program_exit.h"
 
 namespace velmora {
 namespace {
+
+namespace fs = std::filesystem;
 
 constexpr int kCarriageReturn = 13;
 constexpr int kLineFeed = 10;
@@ -22,38 +22,30 @@ constexpr int kPathNotFound = 3;
 constexpr int kTooManyOpenFiles = 4;
 constexpr int kAccessDenied = 5;
 
-bool IsDirectory(const std::string& path) {
-  struct stat status {};
-  return stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+int MissingCode(const fs::path& path) {
+  std::error_code error;
+  const fs::path parent = path.parent_path();
+  return fs::is_directory(parent.empty() ? fs::path(".") : parent, error) ? kFileNotFound
+                                                                          : kPathNotFound;
 }
 
-std::string ParentDirectory(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-int OpenFailureCode(int error, const std::string& path) {
-  switch (error) {
-    case ENOENT:
-      return IsDirectory(ParentDirectory(path)) ? kFileNotFound : kPathNotFound;
-    case ENOTDIR:
-    case ENAMETOOLONG:
-      return kPathNotFound;
-    case EMFILE:
-    case ENFILE:
-      return kTooManyOpenFiles;
-    default:
-      return kAccessDenied;
+int FailureCode(const std::error_code& error, const fs::path& path) {
+  if (error == std::errc::no_such_file_or_directory) return MissingCode(path);
+  if (error == std::errc::not_a_directory || error == std::errc::filename_too_long) {
+    return kPathNotFound;
   }
+  if (error == std::errc::too_many_files_open ||
+      error == std::errc::too_many_files_open_in_system) {
+    return kTooManyOpenFiles;
+  }
+  return kAccessDenied;
 }
 
-// Every character of a line passes through here, and a line may be gigabytes
-// long, so the stream's own buffer is read without a lock per character.
 int NextChar(TextFile& file) {
-  const int code = getc_unlocked(file.stream);
-  if (code == EOF && ferror(file.stream))
+  const int code = std::getc(file.stream);
+  if (code == EOF && std::ferror(file.stream)) {
     RunTimeFailure(errno != 0 ? errno : EIO, FailureSite::kTextRead);
+  }
   return code;
 }
 
@@ -62,26 +54,17 @@ int NextChar(TextFile& file) {
 int OpenTextFile(TextFile& file, const Text& name) {
   if (file.stream != nullptr) std::fclose(file.stream);
   file = TextFile{};
-  const std::string path = HostPath(name.View());
-  // Non-blocking only for the open itself: a FIFO without a writer would
-  // otherwise hang here instead of reading as an empty file.
-  const int descriptor = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (descriptor < 0) return OpenFailureCode(errno, path);
-  struct stat status {};
-  if (fstat(descriptor, &status) != 0 || S_ISDIR(status.st_mode)) {
-    close(descriptor);
-    return kAccessDenied;
-  }
-  const int flags = fcntl(descriptor, F_GETFL);
-  std::FILE* stream = flags < 0 || fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK) < 0
-                          ? nullptr
-                          : fdopen(descriptor, "r");
-  if (stream == nullptr) {
-    const int error = errno;
-    close(descriptor);
-    return OpenFailureCode(error, path);
-  }
-  file.stream = stream;
+  const fs::path path = HostPath(name.View(), EntryKind::kFile);
+  // Only a regular file reads as text: a FIFO or a device could block the
+  // open or never end.
+  std::error_code error;
+  const fs::file_status status = fs::status(path, error);
+  if (error) return FailureCode(error, path);
+  if (!fs::is_regular_file(status)) return kAccessDenied;
+  errno = 0;
+  file.stream = std::fopen(path.string().c_str(), "rb");
+  if (file.stream == nullptr)
+    return FailureCode(std::error_code(errno, std::generic_category()), path);
   return 0;
 }
 
@@ -97,7 +80,7 @@ Text ReadTextLine(TextFile& file) {
     }
     if (code == kCarriageReturn) {
       const int after = NextChar(file);
-      if (after != kLineFeed && after != EOF) ungetc(after, file.stream);
+      if (after != kLineFeed && after != EOF) std::ungetc(after, file.stream);
       return line;
     }
     line.Append(static_cast<std::uint8_t>(code));

@@ -15,9 +15,10 @@ struct TextFile {
 
 // Opens `name` (DOS separators allowed) for reading, a file already open in
 // `file` being closed first. Components missing as written are found ignoring
-// case or by short name (see HostPath). Returns 0, or a nonzero DOS-style code
-// without ending the program: 2 not found, 3 path not found, 4 too many open
-// files, 5 access denied (also for a directory).
+// case or by short name (see HostPath), a regular file before anything else.
+// Returns 0, or a nonzero DOS-style code without ending the program: 2 not
+// found, 3 path not found, 4 too many open files, 5 access denied (also for a
+// directory, a FIFO, a socket or a device: only regular files are read).
 int OpenTextFile(TextFile& file, const Text& name);
 
 // The characters before the next CR or 26, at most 255 (the rest of the line
