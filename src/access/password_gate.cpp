@@ -1,11 +1,14 @@
 #include "access/password_gate.h"
 
 #include "platform/bios_keys.h"
+#include "platform/fill_patterns.h"
 #include "platform/graph.h"
 #include "platform/keyboard.h"
+#include "platform/palette.h"
 #include "platform/program_exit.h"
 #include "platform/timing.h"
 #include "program/globals.h"
+#include "program/layout.h"
 #include "program/password.h"
 #include "screen/legend.h"
 #include "screen/primitives.h"
@@ -13,16 +16,13 @@
 namespace velmora {
 namespace {
 
-constexpr int kFieldTextX = 320;
-constexpr int kFieldTextY = 120;
-
 void ClearField() {
-  DrawFrameBox(228, 112, 412, 128, 1, 0);
+  DrawFrameBox(kGateField.x1, kGateField.y1, kGateField.x2, kGateField.y2, kSolidFill, kBlack);
 }
 
 void ShowFieldText(int color, const Text& text) {
   SetColor(color);
-  OutTextXY(kFieldTextX, kFieldTextY, text);
+  OutTextXY(kGateFieldText.x, kGateFieldText.y, text);
 }
 
 }  // namespace
@@ -30,14 +30,14 @@ void ShowFieldText(int color, const Text& text) {
 void AskEntryPassword() {
   std::uint8_t attempts_left = 3;
   ShowLegendSet(1);
-  DrawFrameBox(224, 100, 416, 132, 9, 8);
-  SetColor(12);
+  DrawFrameBox(kGateBox.x1, kGateBox.y1, kGateBox.x2, kGateBox.y2, kInterleaveFill, kDarkGray);
+  SetColor(kLightRed);
   SetTextJustify(1, 1);
-  OutTextXY(320, 106, "Zadejte vstupni heslo");
+  OutTextXY(kGatePrompt.x, kGatePrompt.y, "Zadejte vstupni heslo");
   Text typed;
   while (true) {
     ClearField();
-    ShowFieldText(15, Text(std::string(typed.Length(), '*')));
+    ShowFieldText(kWhite, Text(std::string(typed.Length(), '*')));
     const std::uint8_t key = ReadKey();
     if (key == keys::kBackspace) {
       typed.RemoveLast();
@@ -46,16 +46,16 @@ void AskEntryPassword() {
     } else if (key == keys::kEnter) {
       ClearField();
       if (typed == EntryPassword) {
-        ShowFieldText(2, "Spravne heslo!");
+        ShowFieldText(kGreen, "Spravne heslo!");
         Delay(111);
         return;
       }
-      ShowFieldText(4, "Chybne heslo!");
+      ShowFieldText(kRed, "Chybne heslo!");
       ReadKey();
       --attempts_left;
       if (attempts_left == 0) {
         ClearField();
-        ShowFieldText(12, "Konec programu ...");
+        ShowFieldText(kLightRed, "Konec programu ...");
         Delay(777);
         CloseGraph();
         ExitProgram(0);

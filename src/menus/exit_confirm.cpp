@@ -2,8 +2,11 @@
 
 #include "menus/main_menu.h"
 #include "platform/conversions.h"
+#include "platform/fill_patterns.h"
 #include "platform/graph.h"
 #include "platform/keyboard.h"
+#include "platform/palette.h"
+#include "program/layout.h"
 #include "screen/clock.h"
 #include "screen/legend.h"
 #include "screen/message_log.h"
@@ -18,20 +21,20 @@ bool ConfirmExit(MenuState& state) {
   DialogActive = true;
   DrawMainMenu(state);
   ShowLegendSet(0);
-  SetFillStyle(1, 1);
+  SetFillStyle(kSolidFill, kBlue);
   DrawTitleUnderline(5);
-  DrawFrameBox(240, 220, 400, 260, 1, 8);
+  DrawFrameBox(kExitBox.x1, kExitBox.y1, kExitBox.x2, kExitBox.y2, kSolidFill, kDarkGray);
   SetTextJustify(1, 1);
-  SetColor(0);
-  OutTextXY(321, 231, "Opravdu ukoncit?");
-  SetColor(4);
-  OutTextXY(320, 230, "Opravdu ukoncit?");
-  SetColor(15);
-  OutTextXY(320, 245, "[A/N]");
+  SetColor(kBlack);
+  OutTextXY(kExitQuestion.x + 1, kExitQuestion.y + 1, "Opravdu ukoncit?");
+  SetColor(kRed);
+  OutTextXY(kExitQuestion.x, kExitQuestion.y, "Opravdu ukoncit?");
+  SetColor(kWhite);
+  OutTextXY(kExitHint.x, kExitHint.y, "[A/N]");
   // Every byte is an answer candidate, so scan codes that equal "A", "a",
   // "N" or "n" answer too.
   do {
-    UpdateClock(557, 15, state.ClockText, state);
+    UpdateClock(kClockText.x, kClockText.y, state.ClockText, state);
     if (KeyPressed()) answer = ReadKey();
   } while (UpperChar(answer) != 'A' && UpperChar(answer) != 'N');
   if (answer == 'a' || answer == 'A') result = true;

@@ -4,11 +4,15 @@
 
 #include "deployment.h"
 #include "menus/main_menu.h"
+#include "menus/submenu_frame.h"
 #include "platform/bios_keys.h"
 #include "platform/build_info.h"
+#include "platform/fill_patterns.h"
 #include "platform/graph.h"
 #include "platform/keyboard.h"
 #include "platform/memory_block.h"
+#include "platform/palette.h"
+#include "program/layout.h"
 #include "screen/clock.h"
 #include "screen/legend.h"
 #include "screen/message_log.h"
@@ -17,20 +21,19 @@
 namespace velmora {
 namespace {
 
-constexpr int kTextX = 320;
-
 struct InfoLine {
   int y;
   std::uint8_t color;
 };
 
 // Where and in which colour each of the seven lines stands, in both boxes.
-constexpr std::array<InfoLine, 7> kInfoLines = {
-    {{200, 4}, {220, 0}, {235, 8}, {245, 8}, {255, 8}, {270, 15}, {278, 15}}};
-
-struct HighlightBar {
-  int x1, y1, x2, y2;
-};
+constexpr std::array<InfoLine, 7> kInfoLines = {{{200, kRed},
+                                                 {220, kBlack},
+                                                 {235, kDarkGray},
+                                                 {245, kDarkGray},
+                                                 {255, kDarkGray},
+                                                 {270, kWhite},
+                                                 {278, kWhite}}};
 
 // A Ctrl-Break in the wait loop ends the program by unwinding through the
 // box; the saved block goes with it then. The normal close frees the block
@@ -43,36 +46,38 @@ struct SavedImageRelease {
   }
 };
 
+// `row` is the submenu row that opens the box, highlighted again when it closes.
 void ShowInfoBox(MenuState& menu, SubmenuState& submenu, const std::array<Text, 7>& lines,
-                 const HighlightBar& bar) {
+                 std::uint8_t row) {
   DialogActive = true;
   DrawMainMenu(menu);
   ShowLegendSet(4);
   DialogActive = false;
   LogMessage(lines[0]);
-  submenu.SavedImageSize = static_cast<std::uint16_t>(ImageSize(219, 189, 421, 291));
+  constexpr ScreenBox kSaved = kInfoBoxSaved;
+  submenu.SavedImageSize =
+      static_cast<std::uint16_t>(ImageSize(kSaved.x1, kSaved.y1, kSaved.x2, kSaved.y2));
   submenu.SavedImage = AllocBlock(submenu.SavedImageSize);
   const SavedImageRelease release{submenu};
-  GetImage(219, 189, 421, 291, submenu.SavedImage);
-  DrawFrameBox(220, 190, 420, 290, 1, 7);
+  GetImage(kSaved.x1, kSaved.y1, kSaved.x2, kSaved.y2, submenu.SavedImage);
+  DrawFrameBox(kInfoBox.x1, kInfoBox.y1, kInfoBox.x2, kInfoBox.y2, kSolidFill, kLightGray);
   CenterText = true;
   for (std::size_t i = 0; i < lines.size(); ++i) {
-    DrawShadowText(kTextX, kInfoLines[i].y, lines[i], false, kInfoLines[i].color);
+    DrawShadowText(kInfoBoxTextX, kInfoLines[i].y, lines[i], false, kInfoLines[i].color);
   }
   CenterText = false;
   do {
-    UpdateClock(557, 15, menu.ClockText, menu);
+    UpdateClock(kClockText.x, kClockText.y, menu.ClockText, menu);
     if (KeyPressed()) submenu.Key = ReadKey();
   } while (submenu.Key != keys::kEsc);
-  PutImage(219, 189, submenu.SavedImage, 0);
+  PutImage(kSaved.x1, kSaved.y1, submenu.SavedImage, 0);
   FreeBlock(submenu.SavedImage, submenu.SavedImageSize);
   submenu.SavedImage = {};
   submenu.Key = 0;
   ShowLegendSet(3);
   LogMessage("Vyvolani podmenu Informace");
-  DrawFrameBox(350, 30, 435, 70, 1, 8);
-  SetFillStyle(1, 1);
-  Bar(bar.x1, bar.y1, bar.x2, bar.y2);
+  DrawSubmenuFrame();
+  DrawSubmenuBar(row);
 }
 
 }  // namespace
@@ -82,7 +87,7 @@ void ShowProgramInfo(MenuState& menu, SubmenuState& submenu) {
   const std::array<Text, 7> lines = {
       "Informace o programu", "Velmora II", "Naprogramovano v jazyce", build.compiler,
       build.library,          "Dorvanex",   deployment::kWebAddress};
-  ShowInfoBox(menu, submenu, lines, {351, 44, 434, 57});
+  ShowInfoBox(menu, submenu, lines, 2);
 }
 
 void ShowAuthorInfo(MenuState& menu, SubmenuState& submenu) {
@@ -90,7 +95,7 @@ void ShowAuthorInfo(MenuState& menu, SubmenuState& submenu) {
                                      deployment::kAuthorStreet, deployment::kAuthorDistrict,
                                      deployment::kAuthorRegion, deployment::kAuthorPhone,
                                      deployment::kAuthorEmail};
-  ShowInfoBox(menu, submenu, lines, {351, 57, 434, 69});
+  ShowInfoBox(menu, submenu, lines, 3);
 }
 
 }  // namespace velmora

@@ -4,9 +4,13 @@
 
 #include "menus/info_boxes.h"
 #include "menus/main_menu.h"
+#include "menus/submenu_frame.h"
 #include "platform/bios_keys.h"
+#include "platform/fill_patterns.h"
 #include "platform/graph.h"
 #include "platform/keyboard.h"
+#include "platform/palette.h"
+#include "program/layout.h"
 #include "screen/clock.h"
 #include "screen/legend.h"
 #include "screen/message_log.h"
@@ -15,49 +19,32 @@
 namespace velmora {
 namespace {
 
-struct SubmenuRow {
-  const char* label;
-  int label_y;
-  int bar_y1, bar_y2;
-};
-
-constexpr std::array<SubmenuRow, 3> kRows = {
-    {{"Napoveda", 38, 31, 44}, {"O programu", 50, 44, 57}, {"Autor", 62, 57, 69}}};
-constexpr int kLabelX = 353;
-constexpr int kBarX1 = 351;
-constexpr int kBarX2 = 434;
+// The rows' labels, in the order of kSubmenuRows.
+constexpr std::array<const char*, 3> kRowLabels = {"Napoveda", "O programu", "Autor"};
 
 // The key byte is compared as it comes: a scan code that equals a letter
 // acts like the letter (Up/"H", Down/"P", End/"O", F7/"A").
 
-void DrawSubmenuFrame() {
-  DrawFrameBox(350, 30, 435, 70, 1, 8);
-}
-
-void DrawHighlightBar(std::uint8_t row) {
-  SetFillStyle(1, 1);
-  const SubmenuRow& selected = kRows[row - 1];
-  Bar(kBarX1, selected.bar_y1, kBarX2, selected.bar_y2);
-}
-
 void DrawSubmenuLabels() {
-  for (const SubmenuRow& row : kRows) DrawHotLabel(kLabelX, row.label_y, row.label);
+  for (std::size_t i = 0; i < kRowLabels.size(); ++i) {
+    DrawHotLabel(kSubmenuLabelX, kSubmenuRows[i].label_y, kRowLabels[i]);
+  }
 }
 
 }  // namespace
 
 void RunInformationMenu(MenuState& state) {
   SubmenuState submenu;
-  SetFillStyle(1, 1);
+  SetFillStyle(kSolidFill, kBlue);
   DrawTitleUnderline(4);
   ShowLegendSet(3);
   LogMessage("Vyvolani podmenu Informace");
   DrawSubmenuFrame();
   if (state.SubItem > 3 || state.SubItem < 1) state.SubItem = 1;
-  DrawHighlightBar(state.SubItem);
+  DrawSubmenuBar(state.SubItem);
   DrawSubmenuLabels();
   do {
-    UpdateClock(557, 15, state.ClockText, state);
+    UpdateClock(kClockText.x, kClockText.y, state.ClockText, state);
     if (!KeyPressed()) continue;
     submenu.Key = ReadKey();
     if (submenu.Key == 0) submenu.Key = ReadKey();
@@ -67,7 +54,7 @@ void RunInformationMenu(MenuState& state) {
       state.SubItem = state.SubItem >= 3 ? 1 : state.SubItem + 1;
     }
     DrawSubmenuFrame();
-    DrawHighlightBar(state.SubItem);
+    DrawSubmenuBar(state.SubItem);
     if (submenu.Key == 'A' || submenu.Key == 'a') {
       ShowAuthorInfo(state, submenu);
     } else if (submenu.Key == 'O' || submenu.Key == 'o') {

@@ -4,9 +4,12 @@
 #include "menus/info_menu.h"
 #include "menus/main_menu.h"
 #include "platform/bios_keys.h"
+#include "platform/fill_patterns.h"
 #include "platform/graph.h"
 #include "platform/keyboard.h"
+#include "platform/palette.h"
 #include "program/globals.h"
+#include "program/layout.h"
 #include "screen/clock.h"
 
 namespace velmora {
@@ -24,7 +27,7 @@ bool RequestExit(MenuState& state) {
 // One key of the main menu; true when the program is to end.
 bool HandleMenuKey(MenuState& state) {
   state.Key = ReadKey();
-  SetFillStyle(1, 8);
+  SetFillStyle(kSolidFill, kDarkGray);
   for (int item = 1; item <= 5; ++item) DrawTitleUnderline(item);
   if (state.Key == 0) {
     state.Key = ReadKey();
@@ -50,9 +53,9 @@ void RunMainMenu() {
   MenuState state;
   DrawMainMenu(state);
   while (true) {
-    UpdateClock(557, 15, state.ClockText, state);
+    UpdateClock(kClockText.x, kClockText.y, state.ClockText, state);
     if (KeyPressed() && HandleMenuKey(state)) return;
-    SetFillStyle(1, 2);
+    SetFillStyle(kSolidFill, kGreen);
     if (state.MainItem >= 1 && state.MainItem <= 5) DrawTitleUnderline(state.MainItem);
   }
 }

@@ -1,6 +1,11 @@
 #include "menus/main_menu.h"
 
+#include <array>
+
+#include "platform/fill_patterns.h"
 #include "platform/graph.h"
+#include "platform/palette.h"
+#include "program/layout.h"
 #include "screen/legend.h"
 #include "screen/message_log.h"
 #include "screen/primitives.h"
@@ -19,13 +24,12 @@ constexpr std::array<MenuTitle, 5> kTitles = {{{"Soubor", 13},
                                                {"Pracovni nastroje", 190},
                                                {"Informace", 350},
                                                {"Ukonceni", 450}}};
-constexpr int kTitleY = 17;
 
 }  // namespace
 
 void DrawTitleUnderline(int item) {
-  const MenuUnderline& line = kTitleUnderlines[static_cast<std::size_t>(item - 1)];
-  Bar(line.x1, kUnderlineY, line.x2, kUnderlineY);
+  const TitleUnderline& line = kTitleUnderlines[static_cast<std::size_t>(item - 1)];
+  Bar(line.x1, kTitleUnderlineY, line.x2, kTitleUnderlineY);
 }
 
 void DrawMainMenu(MenuState& state) {
@@ -35,9 +39,9 @@ void DrawMainMenu(MenuState& state) {
     ShowLegendSet(2);
     state.MainItem = 1;
   }
-  DrawFrameBox(9, 9, 630, 27, 9, 8);
-  for (const MenuTitle& title : kTitles) DrawHotLabel(title.x, kTitleY, title.label);
-  SetFillStyle(1, 8);
+  DrawFrameBox(kMenuBar.x1, kMenuBar.y1, kMenuBar.x2, kMenuBar.y2, kInterleaveFill, kDarkGray);
+  for (const MenuTitle& title : kTitles) DrawHotLabel(title.x, kMenuTitleY, title.label);
+  SetFillStyle(kSolidFill, kDarkGray);
   for (int item = 1; item <= 5; ++item) DrawTitleUnderline(item);
 }
 

@@ -1,8 +1,11 @@
 #include "screen/clock.h"
 
 #include "platform/conversions.h"
+#include "platform/fill_patterns.h"
 #include "platform/graph.h"
+#include "platform/palette.h"
 #include "platform/timing.h"
+#include "program/layout.h"
 #include "screen/primitives.h"
 
 namespace velmora {
@@ -12,7 +15,6 @@ constexpr std::uint8_t kFullBlock = 219;
 constexpr std::uint8_t kLightShade = 176;
 constexpr std::uint8_t kMediumShade = 177;
 constexpr std::uint8_t kDarkShade = 178;
-constexpr int kGlyphOffset = 20;  // the glyph stands left of the time text
 
 // The shade over the white block: light at dawn and dusk, darker into the night.
 int ShadeOfHour(int hour) {
@@ -28,19 +30,19 @@ void UpdateClock(int x, int y, Text& text, MenuState& state) {
   const DosTime now = GetTime();
   if (TwoDigitText(now.second) == state.ClockText) return;
   SetTextJustify(0, 2);
-  DrawFrameBox(550, 11, 628, 25, 1, 7);
-  SetColor(1);
+  DrawFrameBox(kClockBox.x1, kClockBox.y1, kClockBox.x2, kClockBox.y2, kSolidFill, kLightGray);
+  SetColor(kBlue);
   text = TwoDigitText(now.hour) + ":" + TwoDigitText(now.minute) + ":" + TwoDigitText(now.second);
   OutTextXY(x, y, text);
   state.ClockText = TwoDigitText(now.second);
-  SetColor(15);
-  OutTextXY(x - kGlyphOffset, y, Text::Char(kFullBlock));
+  SetColor(kWhite);
+  OutTextXY(x - kClockGlyphOffset, y, Text::Char(kFullBlock));
   const IntParse hour = TextToInt(TwoDigitText(now.hour));
   state.Hour = hour.value;
   state.HourParseCode = hour.code;
-  SetColor(0);
+  SetColor(kBlack);
   if (const int shade = ShadeOfHour(state.Hour); shade != 0) {
-    OutTextXY(x - kGlyphOffset, y, Text::Char(static_cast<std::uint8_t>(shade)));
+    OutTextXY(x - kClockGlyphOffset, y, Text::Char(static_cast<std::uint8_t>(shade)));
   }
 }
 

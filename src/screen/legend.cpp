@@ -3,6 +3,7 @@
 #include <array>
 #include <vector>
 
+#include "platform/palette.h"
 #include "screen/primitives.h"
 
 namespace velmora {
@@ -21,25 +22,25 @@ struct LegendEntry {
   LegendText description;
 };
 
-constexpr std::uint8_t kDimmedColor = 8;
+constexpr std::uint8_t kDimmedColor = kDarkGray;
 
 constexpr std::array<LegendEntry, 16> kLegend = {{
-    {{"F10", 540, 390, true, 14}, {"Konec", 570, 390, false, 15}},
-    {{"F1", 30, 390, true, 14}, {"Napoveda", 50, 390, false, 15}},
-    {{"F2", 130, 390, true, 14}, {"Uloz", 150, 390, false, 15}},
-    {{"F3", 190, 390, true, 14}, {"Otevri", 210, 390, false, 15}},
-    {{"F4", 270, 390, true, 14}, {"Najdi", 290, 390, false, 15}},
-    {{"F5", 340, 390, true, 14}, {"Kopie", 360, 390, false, 15}},
-    {{"F6", 410, 390, true, 14}, {"CFG", 430, 390, false, 15}},
-    {{"F7", 470, 375, true, 14}, {"Tisk", 490, 375, false, 15}},
-    {{"F8", 465, 390, true, 14}, {"Vymaz", 485, 390, false, 15}},
-    {{"F9", 540, 375, true, 14}, {"Vlozit", 560, 375, false, 15}},
-    {{"Esc", 30, 375, true, 9}, {"Zrusit", 60, 375, true, 15}},
-    {{"Enter", 130, 375, true, 9}, {"Potvrdit", 180, 375, true, 15}},
-    {{"A-Z,a-z", 260, 375, true, 9}, {}},
-    {{"0-9", 340, 375, true, 9}, {}},
-    {{"\x1A\x1B", 390, 375, true, 9}, {}},  // right and left arrows
-    {{"\x18\x19", 430, 375, true, 9}, {}},  // up and down arrows
+    {{"F10", 540, 390, true, kYellow}, {"Konec", 570, 390, false, kWhite}},
+    {{"F1", 30, 390, true, kYellow}, {"Napoveda", 50, 390, false, kWhite}},
+    {{"F2", 130, 390, true, kYellow}, {"Uloz", 150, 390, false, kWhite}},
+    {{"F3", 190, 390, true, kYellow}, {"Otevri", 210, 390, false, kWhite}},
+    {{"F4", 270, 390, true, kYellow}, {"Najdi", 290, 390, false, kWhite}},
+    {{"F5", 340, 390, true, kYellow}, {"Kopie", 360, 390, false, kWhite}},
+    {{"F6", 410, 390, true, kYellow}, {"CFG", 430, 390, false, kWhite}},
+    {{"F7", 470, 375, true, kYellow}, {"Tisk", 490, 375, false, kWhite}},
+    {{"F8", 465, 390, true, kYellow}, {"Vymaz", 485, 390, false, kWhite}},
+    {{"F9", 540, 375, true, kYellow}, {"Vlozit", 560, 375, false, kWhite}},
+    {{"Esc", 30, 375, true, kLightBlue}, {"Zrusit", 60, 375, true, kWhite}},
+    {{"Enter", 130, 375, true, kLightBlue}, {"Potvrdit", 180, 375, true, kWhite}},
+    {{"A-Z,a-z", 260, 375, true, kLightBlue}, {}},
+    {{"0-9", 340, 375, true, kLightBlue}, {}},
+    {{"\x1A\x1B", 390, 375, true, kLightBlue}, {}},  // right and left arrows
+    {{"\x18\x19", 430, 375, true, kLightBlue}, {}},  // up and down arrows
 }};
 
 constexpr std::array<std::uint8_t, 16> kDimmedOrder = {1, 2, 3,  4,  5,  6,  7,  8,

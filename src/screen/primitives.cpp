@@ -1,15 +1,17 @@
 #include "screen/primitives.h"
 
 #include "platform/conversions.h"
+#include "platform/fill_patterns.h"
 #include "platform/graph.h"
+#include "platform/palette.h"
 #include "program/globals.h"
 
 namespace velmora {
 
 void DrawFrameBox(int x1, int y1, int x2, int y2, std::uint8_t pattern, std::uint8_t color) {
-  SetBkColor(0);
-  SetColor(7);
-  SetFillStyle(1, 8);
+  SetBkColor(kBlack);
+  SetColor(kLightGray);
+  SetFillStyle(kSolidFill, kDarkGray);
   Bar3D(x1, y1, x2, y1, 0, false);
   Bar3D(x1, y1, x1, y2, 0, false);
   Bar3D(x1, y2, x2, y2, 0, false);
@@ -22,8 +24,9 @@ void DrawShadowText(int x, int y, Text text, bool order, std::uint8_t color) {
   SetTextJustify(CenterText ? 1 : 0, 1);
   // The partner is colour - 8 as a signed value; the surface keeps its low
   // four bits, which is the other intensity of the same hue.
-  const int main_color = color == 16 ? 15 : color;
-  const int partner_color = color == 16 ? 0 : static_cast<std::int16_t>(color - 8);
+  const int main_color = color == kWhiteOverBlack ? kWhite : color;
+  const int partner_color =
+      color == kWhiteOverBlack ? kBlack : static_cast<std::int16_t>(color - 8);
   SetColor(order ? main_color : partner_color);
   OutTextXY(x, y, text);
   SetColor(order ? partner_color : main_color);
@@ -31,8 +34,8 @@ void DrawShadowText(int x, int y, Text text, bool order, std::uint8_t color) {
 }
 
 void DrawHotLabel(int x, int y, Text text) {
-  DrawShadowText(x, y, text.Sub(0, 1), false, 14);
-  DrawShadowText(x + 8, y, text.Sub(1), false, 16);
+  DrawShadowText(x, y, text.Sub(0, 1), false, kYellow);
+  DrawShadowText(x + 8, y, text.Sub(1), false, kWhiteOverBlack);
 }
 
 Text NumberText(std::int32_t value) {

@@ -1,29 +1,26 @@
 #include "screen/workspace.h"
 
 #include "platform/dir_search.h"
+#include "platform/fill_patterns.h"
 #include "platform/graph.h"
+#include "platform/palette.h"
 #include "program/globals.h"
+#include "program/layout.h"
 #include "screen/legend.h"
 #include "screen/primitives.h"
 
 namespace velmora {
 namespace {
 
-constexpr std::uint16_t kListingTop = 410;
-constexpr std::uint16_t kListingRowStep = 8;
-constexpr std::uint16_t kListingBottom = 460;  // first row below the listing
-constexpr std::uint16_t kListingColumnStep = 120;
-constexpr std::uint16_t kListingColumnEnd = 600;
-constexpr int kListingLeft = 20;
-
 void DrawRecordListing() {
-  DrawFrameBox(10, 400, 629, 469, 1, 0);  // leaves colour 7 for the names
+  DrawFrameBox(kListingBox.x1, kListingBox.y1, kListingBox.x2, kListingBox.y2, kSolidFill,
+               kBlack);  // leaves light grey for the names
   SetTextJustify(0, 1);
   SearchRec record;
   FindFirst("ZAZNAMY\\*.*", kArchiveAttribute, record);
   if (DosError() != 0) {
-    SetColor(15);
-    OutTextXY(20, 410, "..");
+    SetColor(kWhite);
+    OutTextXY(kListingLeft, kListingTop, "..");
   }
   std::uint16_t column = 0;
   std::uint16_t y = kListingTop;
@@ -37,8 +34,8 @@ void DrawRecordListing() {
     }
   }
   if (DosError() == 0) {
-    SetColor(15);
-    OutTextXY(600, 460, ">>>");
+    SetColor(kWhite);
+    OutTextXY(kListingMore.x, kListingMore.y, ">>>");
   }
 }
 
@@ -46,9 +43,13 @@ void DrawRecordListing() {
 
 void DrawWorkspace() {
   if (CommandDisplay) {
-    DrawFrameBox(5, 5, 634, 400, 11, 1);
+    DrawFrameBox(kWorkPanelLog.x1, kWorkPanelLog.y1, kWorkPanelLog.x2, kWorkPanelLog.y2,
+                 kCloseDotFill, kBlue);
   } else {
-    if (!DialogActive) DrawFrameBox(5, 5, 634, 474, 11, 1);
+    if (!DialogActive) {
+      DrawFrameBox(kWorkPanelListing.x1, kWorkPanelListing.y1, kWorkPanelListing.x2,
+                   kWorkPanelListing.y2, kCloseDotFill, kBlue);
+    }
     DrawRecordListing();
   }
   DrawDimmedLegend();
