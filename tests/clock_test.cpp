@@ -6,10 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "platform/fill_patterns.h"
 #include "platform/graph.h"
 #include "platform/internal.h"
+#include "platform/palette.h"
 #include "platform/timing.h"
 #include "program/globals.h"
+#include "program/layout.h"
 #include "support/golden.h"
 #include "support/screen_reading.h"
 #include "support/session.h"
@@ -21,24 +24,26 @@ constexpr LocalTime At(int hour, int minute, int second) {
   return {2024, 1, 15, 1, hour, minute, second, 0};
 }
 
+constexpr int kGlyphX = kClockText.x - kClockGlyphOffset;
+
 // The time text in blue on the clock box.
-std::string ShownTime() {
-  return ReadText(Screen(), 557, 15, 8, 1);
+std::string ShownTime(const Framebuffer& frame = Screen()) {
+  return ReadText(frame, kClockText.x, kClockText.y, 8, kBlue);
 }
 
 // The shade drawn in black over the white block: "" for the plain block.
-std::string ShownShade() {
-  return ReadText(Screen(), 537, 15, 1, 0);
+std::string ShownShade(const Framebuffer& frame = Screen()) {
+  return ReadText(frame, kGlyphX, kClockText.y, 1, kBlack);
 }
 
 // Paints over the clock as a redraw of the menu bar does.
 void CoverClock() {
-  SetFillStyle(1, 8);
-  Bar(530, 9, 630, 27);
+  SetFillStyle(kSolidFill, kDarkGray);
+  Bar(kGlyphX - 7, kMenuBar.y1, kMenuBar.x2, kMenuBar.y2);
 }
 
 void Tick(MenuState& state) {
-  UpdateClock(557, 15, state.ClockText, state);
+  UpdateClock(kClockText.x, kClockText.y, state.ClockText, state);
 }
 
 constexpr char kPlain[] = "";
@@ -69,10 +74,10 @@ TEST(ClockTest, GlyphShadeFollowsTheHour) {
     Tick(state);
     EXPECT_EQ(ShownTime(), clock.shown);
     EXPECT_EQ(ShownShade(), clock.shade);
-    for (int y = 15; y < 23; ++y) {
-      for (int x = 537; x < 545; ++x) {
+    for (int y = kClockText.y; y < kClockText.y + 8; ++y) {
+      for (int x = kGlyphX; x < kGlyphX + 8; ++x) {
         const int color = Screen().At(x, y);
-        EXPECT_TRUE(color == 0 || color == 15) << x << ", " << y << ": " << color;
+        EXPECT_TRUE(color == kBlack || color == kWhite) << x << ", " << y << ": " << color;
       }
     }
     EXPECT_EQ(state.ClockText, Text(std::string(clock.shown).substr(6)));
@@ -111,9 +116,9 @@ TEST(ClockTest, RedrawLeavesItsGraphicsStateAndASkippedCallLeavesTheCallers) {
   MenuState state;
   Tick(state);
   const SurfaceState& after_redraw = Screen().State();
-  EXPECT_EQ(after_redraw.color, 0);
-  EXPECT_EQ(after_redraw.fill_pattern, 1);
-  EXPECT_EQ(after_redraw.fill_color, 7);
+  EXPECT_EQ(after_redraw.color, kBlack);
+  EXPECT_EQ(after_redraw.fill_pattern, kSolidFill);
+  EXPECT_EQ(after_redraw.fill_color, kLightGray);
   EXPECT_EQ(after_redraw.justify_horizontal, 0);
   EXPECT_EQ(after_redraw.justify_vertical, 2);
 
@@ -136,8 +141,8 @@ TEST(ClockTest, MainMenuAtNightMatchesGolden) {
   session.WriteConfig("", false);
   EXPECT_EQ(session.Run(""), Session::kScriptEnded);
   const Framebuffer& frame = session.Host().LastFrame();
-  EXPECT_EQ(ReadText(frame, 557, 15, 8, 1), "23:30:00");
-  EXPECT_EQ(ReadText(frame, 537, 15, 1, 0), kDark);
+  EXPECT_EQ(ShownTime(frame), "23:30:00");
+  EXPECT_EQ(ShownShade(frame), kDark);
   EXPECT_TRUE(MatchesGolden("clock_night", frame));
 }
 

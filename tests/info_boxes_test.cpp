@@ -10,18 +10,14 @@
 #include "menus/main_menu.h"
 #include "platform/graph.h"
 #include "platform/internal.h"
+#include "platform/palette.h"
 #include "program/globals.h"
+#include "program/layout.h"
 #include "support/golden.h"
 #include "support/session.h"
 
 namespace velmora {
 namespace {
-
-// The block a box saves and puts back.
-constexpr int kBlockX1 = 219;
-constexpr int kBlockY1 = 189;
-constexpr int kBlockX2 = 421;
-constexpr int kBlockY2 = 291;
 
 struct Box {
   const char* name;
@@ -33,8 +29,8 @@ constexpr Box kAbout{"About", ShowProgramInfo, 'o'};
 constexpr Box kAuthor{"Author", ShowAuthorInfo, 'a'};
 
 bool SameBlock(const Framebuffer& a, const Framebuffer& b) {
-  for (int y = kBlockY1; y <= kBlockY2; ++y) {
-    for (int x = kBlockX1; x <= kBlockX2; ++x) {
+  for (int y = kInfoBoxSaved.y1; y <= kInfoBoxSaved.y2; ++y) {
+    for (int x = kInfoBoxSaved.x1; x <= kInfoBoxSaved.x2; ++x) {
       if (a.At(x, y) != b.At(x, y)) return false;
     }
   }
@@ -42,7 +38,8 @@ bool SameBlock(const Framebuffer& a, const Framebuffer& b) {
 }
 
 bool BoxShown(const Framebuffer& frame) {
-  return frame.At(220, 190) == 7 && frame.At(420, 290) == 7 && frame.At(300, 286) == 7;
+  return frame.At(kInfoBox.x1, kInfoBox.y1) == kLightGray &&
+         frame.At(kInfoBox.x2, kInfoBox.y2) == kLightGray && frame.At(300, 286) == kLightGray;
 }
 
 // Something in the block that only a repaint of the work panel removes.
@@ -83,7 +80,8 @@ TEST_P(InfoBoxTest, OnlyEscClosesAndTheRepaintedBlockComesBack) {
       << "a key other than Esc changed the screen";
   EXPECT_TRUE(SameBlock(Screen(), log_on ? *repainted : *marked));
   EXPECT_EQ(submenu.Key, 0);
-  EXPECT_EQ(submenu.SavedImageSize, ImageSize(kBlockX1, kBlockY1, kBlockX2, kBlockY2));
+  EXPECT_EQ(submenu.SavedImageSize,
+            ImageSize(kInfoBoxSaved.x1, kInfoBoxSaved.y1, kInfoBoxSaved.x2, kInfoBoxSaved.y2));
   EXPECT_EQ(menu.MainItem, 4);
   EXPECT_EQ(LogCounter, log_before + (log_on ? 2 : 0));
   EXPECT_FALSE(DialogActive);

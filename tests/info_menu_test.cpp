@@ -11,7 +11,9 @@
 #include "menus/main_menu.h"
 #include "platform/graph.h"
 #include "platform/internal.h"
+#include "platform/palette.h"
 #include "program/globals.h"
+#include "program/layout.h"
 #include "support/golden.h"
 #include "support/menu_probe.h"
 #include "support/session.h"
@@ -19,11 +21,8 @@
 namespace velmora {
 namespace {
 
-constexpr int kBlue = 1;
-constexpr int kDarkGrey = 8;
-
-constexpr std::array<int, 5> kInformaceBlue = {kDarkGrey, kDarkGrey, kDarkGrey, kBlue, kDarkGrey};
-constexpr std::array<int, 5> kAllGrey = {kDarkGrey, kDarkGrey, kDarkGrey, kDarkGrey, kDarkGrey};
+constexpr std::array<int, 5> kInformaceBlue = {kDarkGray, kDarkGray, kDarkGray, kBlue, kDarkGray};
+constexpr std::array<int, 5> kAllGrey = {kDarkGray, kDarkGray, kDarkGray, kDarkGray, kDarkGray};
 
 // The submenu row (1 to 3) whose bar is blue, judged on a pixel row of each
 // bar that no label and no neighbouring bar reaches; 0 for none, -1 when the
@@ -32,14 +31,15 @@ int HighlightedRow(const Framebuffer& frame) {
   constexpr std::array<int, 3> kProbeY = {32, 56, 68};
   int row = 0;
   for (std::size_t i = 0; i < kProbeY.size(); ++i) {
-    const int colour = frame.At(351, kProbeY[i]);
-    for (int x = 351; x <= 434; ++x) {
+    const ScreenBox& bar = kSubmenuRows[i].bar;
+    const int colour = frame.At(bar.x1, kProbeY[i]);
+    for (int x = bar.x1; x <= bar.x2; ++x) {
       if (frame.At(x, kProbeY[i]) != colour) return -1;
     }
     if (colour == kBlue) {
       if (row != 0) return -1;
       row = static_cast<int>(i) + 1;
-    } else if (colour != kDarkGrey) {
+    } else if (colour != kDarkGray) {
       return -1;
     }
   }
@@ -55,9 +55,9 @@ int HighlightedRow(const Framebuffer& frame) {
     const int rows_up = static_cast<int>(messages.size() - 1 - i);
     const std::string line = std::to_string(last_number - rows_up) + ": " + messages[i];
     expected->Reset();
-    expected->SetColor(15);
+    expected->SetColor(kWhite);
     expected->SetTextJustify(0, 0);
-    expected->OutTextXY(3, 475, Text(line));
+    expected->OutTextXY(kLogLeft, kLogTextBaseline, Text(line));
     for (int y = 467; y <= 474; ++y) {
       for (int x = 3; x <= 636; ++x) {
         if (screen.At(x, y - 8 * rows_up) != expected->At(x, y)) {

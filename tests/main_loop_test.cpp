@@ -6,20 +6,18 @@
 
 #include "platform/graph.h"
 #include "platform/internal.h"
+#include "platform/palette.h"
 #include "program/globals.h"
+#include "program/layout.h"
 #include "support/menu_probe.h"
 #include "support/session.h"
 
 namespace velmora {
 namespace {
 
-constexpr int kBlue = 1;
-constexpr int kGreen = 2;
-constexpr int kDarkGrey = 8;
-
 // Title `item` in `colour`, the other four dark grey.
 constexpr std::array<int, 5> Marked(int item, int colour) {
-  std::array<int, 5> colours = {kDarkGrey, kDarkGrey, kDarkGrey, kDarkGrey, kDarkGrey};
+  std::array<int, 5> colours = {kDarkGray, kDarkGray, kDarkGray, kDarkGray, kDarkGray};
   colours[static_cast<std::size_t>(item - 1)] = colour;
   return colours;
 }
@@ -28,11 +26,14 @@ constexpr std::array<int, 5> Selected(int item) {
 }
 
 bool QuestionShown(const Framebuffer& frame) {
-  return frame.At(240, 220) == 7 && frame.At(400, 260) == 7 && frame.At(245, 255) == kDarkGrey;
+  return frame.At(kExitBox.x1, kExitBox.y1) == kLightGray &&
+         frame.At(kExitBox.x2, kExitBox.y2) == kLightGray &&
+         frame.At(kExitBox.x1 + 5, kExitBox.y2 - 5) == kDarkGray;
 }
 
 bool SubmenuShown(const Framebuffer& frame) {
-  return frame.At(350, 30) == 7 && frame.At(435, 70) == 7;
+  return frame.At(kSubmenuFrame.x1, kSubmenuFrame.y1) == kLightGray &&
+         frame.At(kSubmenuFrame.x2, kSubmenuFrame.y2) == kLightGray;
 }
 
 bool SameRegion(const Framebuffer& a, const Framebuffer& b, int x1, int y1, int x2, int y2) {
@@ -219,7 +220,9 @@ TEST_P(ModalLoopClockTest, ClockRuns) {
     for (int x = 0; x < kScreenWidth; ++x) {
       if (before.At(x, y) == after.At(x, y)) continue;
       ++changed;
-      EXPECT_TRUE(x >= 537 && x <= 629 && y >= 10 && y <= 26)
+      // The glyph left of the time, and the box with its outer line.
+      EXPECT_TRUE(x >= kClockText.x - kClockGlyphOffset && x <= kClockBox.x2 + 1 &&
+                  y >= kClockBox.y1 - 1 && y <= kClockBox.y2 + 1)
           << "changed outside the clock at (" << x << ", " << y << ")";
     }
   }

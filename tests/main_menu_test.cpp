@@ -9,6 +9,7 @@
 
 #include "platform/graph.h"
 #include "platform/internal.h"
+#include "platform/palette.h"
 #include "program/globals.h"
 #include "screen/workspace.h"
 #include "support/golden.h"
@@ -17,8 +18,6 @@
 
 namespace velmora {
 namespace {
-
-constexpr int kDarkGrey = 8;
 
 bool SameRows(const Framebuffer& a, const Framebuffer& b, int y1, int y2) {
   for (int y = y1; y <= y2; ++y) {
@@ -67,7 +66,7 @@ TEST_P(DrawMainMenuTest, SideEffectsOnlyWithoutDialog) {
   EXPECT_EQ(SameRows(Screen(), *dimmed, 366, 399), draw.dialog_active)
       << "the legend rows should stay dimmed exactly when a dialog is active";
   EXPECT_EQ(UnderlineColours(Screen()),
-            (std::array{kDarkGrey, kDarkGrey, kDarkGrey, kDarkGrey, kDarkGrey}));
+            (std::array<int, 5>{kDarkGray, kDarkGray, kDarkGray, kDarkGray, kDarkGray}));
 }
 
 INSTANTIATE_TEST_SUITE_P(

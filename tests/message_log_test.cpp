@@ -6,9 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/fill_patterns.h"
 #include "platform/graph.h"
 #include "platform/internal.h"
+#include "platform/palette.h"
 #include "program/globals.h"
+#include "program/layout.h"
 #include "screen/workspace.h"
 #include "support/screen_reading.h"
 #include "support/session.h"
@@ -84,18 +87,18 @@ TEST(MessageLogTest, RowsAreWhiteOnBlackAndTheRowBelowStaysBlack) {
   session.OpenGraphics(true);
   DrawWorkspace();
   // Whatever the strip held before is gone once nine lines have been written.
-  SetFillStyle(1, 5);
-  Bar(3, 403, 636, 475);
+  SetFillStyle(kSolidFill, kMagenta);
+  Bar(kLogLeft, kLogFirstRowTop, kLogRight, kLogTextBaseline);
   // Descenders reach the lowest pixel row of a line; capitals and digits fill
   // the rest of the width on the last message.
   for (int number = 1; number <= 11; ++number) LogMessage(Text("gypsy jpg " + Message(number)));
   LogMessage(Text(std::string(100, 'W')));
-  for (int y = 403; y <= 475; ++y) {
-    for (int x = 3; x <= 636; ++x) {
+  for (int y = kLogFirstRowTop; y <= kLogTextBaseline; ++y) {
+    for (int x = kLogLeft; x <= kLogRight; ++x) {
       const int color = Screen().At(x, y);
-      ASSERT_TRUE(color == 0 || color == 15) << x << ", " << y << ": " << color;
-      if (y == 475) {
-        ASSERT_EQ(color, 0) << x;
+      ASSERT_TRUE(color == kBlack || color == kWhite) << x << ", " << y << ": " << color;
+      if (y == kLogTextBaseline) {
+        ASSERT_EQ(color, kBlack) << x;
       }
     }
   }

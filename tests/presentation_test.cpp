@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "menus/main_menu.h"
+#include "platform/fill_patterns.h"
 #include "platform/graph.h"
 #include "platform/keyboard.h"
+#include "platform/palette.h"
+#include "program/layout.h"
 #include "support/session.h"
 
 namespace velmora {
@@ -12,18 +16,18 @@ namespace {
 TEST(PresentationTest, OnlyFramesWhosePixelsChangedArePresented) {
   Session session;
   session.OpenGraphics(false, "wait:1000");
-  SetFillStyle(1, 2);
-  Bar(13, 24, 60, 24);
+  SetFillStyle(kSolidFill, kGreen);
+  DrawTitleUnderline(1);
   KeyPressed();
   EXPECT_EQ(session.Host().PresentCount(), 1);
-  Bar(13, 24, 60, 24);
+  DrawTitleUnderline(1);
   KeyPressed();
   EXPECT_EQ(session.Host().PresentCount(), 1) << "the same pixels drawn again";
-  SetFillStyle(1, 8);
-  Bar(13, 24, 60, 24);
+  SetFillStyle(kSolidFill, kDarkGray);
+  DrawTitleUnderline(1);
   KeyPressed();
   EXPECT_EQ(session.Host().PresentCount(), 2);
-  EXPECT_EQ(session.Host().LastFrame().At(60, 24), 8);
+  EXPECT_EQ(session.Host().LastFrame().At(kTitleUnderlines[0].x2, kTitleUnderlineY), kDarkGray);
   SetBkColor(1);
   KeyPressed();
   EXPECT_EQ(session.Host().PresentCount(), 3) << "index 0 shows another colour";
@@ -33,16 +37,16 @@ TEST(PresentationTest, OnlyFramesWhosePixelsChangedArePresented) {
 TEST(PresentationTest, AShotWaitsUntilTheProgramHasGoneOnceRoundItsLoop) {
   Session session;
   session.OpenGraphics(false, "shot:settled wait:1000");
-  SetFillStyle(1, 8);
-  Bar(13, 24, 60, 24);
+  SetFillStyle(kSolidFill, kDarkGray);
+  DrawTitleUnderline(1);
   KeyPressed();
   EXPECT_TRUE(session.Host().Shots().empty());
-  SetFillStyle(1, 2);
-  Bar(13, 24, 60, 24);
+  SetFillStyle(kSolidFill, kGreen);
+  DrawTitleUnderline(1);
   KeyPressed();
   ASSERT_EQ(session.Host().Shots().size(), 1u);
   EXPECT_EQ(session.Host().Shots()[0].name, "settled");
-  EXPECT_EQ(session.Host().Shots()[0].frame.At(13, 24), 2);
+  EXPECT_EQ(session.Host().Shots()[0].frame.At(kTitleUnderlines[0].x1, kTitleUnderlineY), kGreen);
 }
 
 }  // namespace

@@ -11,7 +11,9 @@
 
 #include "platform/graph.h"
 #include "platform/internal.h"
+#include "platform/palette.h"
 #include "program/globals.h"
+#include "program/layout.h"
 #include "screen/legend.h"
 #include "screen/message_log.h"
 #include "screen/primitives.h"
@@ -22,12 +24,14 @@
 namespace velmora {
 namespace {
 
-constexpr std::uint8_t kNameColor = 7;
-constexpr std::uint8_t kMarkColor = 15;
+constexpr int kNamesPerColumn = (kListingBottom - kListingTop) / kListingRowStep + 1;
+// Names stand vertically centred on their row.
+constexpr int kFirstNameTop = kListingTop - 4;
 
-// The name in listing slot `slot` (0-based), light grey: 7 names a column.
+// The name in listing slot `slot` (0-based), light grey.
 std::string ListedName(int slot) {
-  return ReadText(Screen(), 20 + 120 * (slot / 7), 406 + 8 * (slot % 7), 12, kNameColor);
+  return ReadText(Screen(), kListingLeft + kListingColumnStep * (slot / kNamesPerColumn),
+                  kFirstNameTop + kListingRowStep * (slot % kNamesPerColumn), 12, kLightGray);
 }
 
 std::string ListedNames() {
@@ -43,10 +47,10 @@ std::string ListedNames() {
 }
 
 std::string EmptyMark() {
-  return ReadText(Screen(), 20, 406, 2, kMarkColor);
+  return ReadText(Screen(), kListingLeft, kFirstNameTop, 2, kWhite);
 }
 std::string MoreMark() {
-  return ReadText(Screen(), 600, 456, 3, kMarkColor);
+  return ReadText(Screen(), kListingMore.x, kListingMore.y - 4, 3, kWhite);
 }
 
 // Twelve characters, the longest a short name can be.

@@ -7,6 +7,7 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/palette.h"
 #include "testing/png_file.h"
 
 namespace velmora {
@@ -16,8 +17,8 @@ namespace fs = std::filesystem;
 
 constexpr std::string_view kUpdateVariable = "VELMORA_UPDATE_GOLDENS";
 // Differences stand out in light red over a dark-grey silhouette of the frame.
-constexpr std::uint8_t kDiffChanged = 12;
-constexpr std::uint8_t kDiffUnchanged = 8;
+constexpr std::uint8_t kDiffChanged = kLightRed;
+constexpr std::uint8_t kDiffUnchanged = kDarkGray;
 
 struct Image {
   int width;

@@ -9,6 +9,8 @@
 
 #include "platform/font.h"
 #include "platform/framebuffer.h"
+#include "platform/palette.h"
+#include "program/layout.h"
 
 namespace velmora {
 
@@ -55,12 +57,11 @@ inline std::string ReadText(const Framebuffer& frame, int left, int top, int max
 
 // The nine rows of the message log, oldest first: white text on the strip.
 inline std::vector<std::string> LogRows(const Framebuffer& frame) {
-  constexpr int kFirstRowTop = 403;
-  constexpr int kRowStep = 8;
-  constexpr int kCharsThatFit = 79;
+  constexpr int kCharsThatFit = (kLogRight - kLogLeft + 1) / 8;
   std::vector<std::string> rows;
-  for (int row = 0; row < 9; ++row) {
-    rows.push_back(ReadText(frame, 3, kFirstRowTop + kRowStep * row, kCharsThatFit, 15));
+  for (int row = 0; row < kLogRowCount; ++row) {
+    rows.push_back(
+        ReadText(frame, kLogLeft, kLogFirstRowTop + kLogRowStep * row, kCharsThatFit, kWhite));
   }
   return rows;
 }
