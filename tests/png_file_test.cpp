@@ -1,7 +1,6 @@
 #include "testing/png_file.h"
 
 #include <gtest/gtest.h>
-#include <png.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -48,50 +47,10 @@ std::vector<std::uint8_t> Ramp(int width, int height) {
   return indices;
 }
 
-// libpng's simplified reader, independent of the code under test: the colours
-// any viewer shows for the file, three bytes a pixel.
-std::vector<png_byte> ReadRgb(const std::string& path) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&image, path.c_str())) return {};
-  image.format = PNG_FORMAT_RGB;
-  std::vector<png_byte> rgb(PNG_IMAGE_SIZE(image));
-  if (!png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr)) return {};
-  return rgb;
-}
-
-// libpng's simplified writer picks the bit depth from the colour map size.
-bool WriteColormapPng(const std::string& path, int width, int height,
-                      const std::vector<std::uint8_t>& indices, int colormap_entries) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  image.width = static_cast<png_uint_32>(width);
-  image.height = static_cast<png_uint_32>(height);
-  image.format = PNG_FORMAT_RGB_COLORMAP;
-  image.colormap_entries = static_cast<png_uint_32>(colormap_entries);
-  std::vector<png_byte> colormap;
-  for (int i = 0; i < colormap_entries; ++i) {
-    colormap.insert(colormap.end(), {static_cast<png_byte>(i), 0, static_cast<png_byte>(255 - i)});
-  }
-  return png_image_write_to_file(&image, path.c_str(), 0, indices.data(), 0, colormap.data()) != 0;
-}
-
-bool WriteGrayPng(const std::string& path, int width, int height) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  image.width = static_cast<png_uint_32>(width);
-  image.height = static_cast<png_uint_32>(height);
-  image.format = PNG_FORMAT_GRAY;
-  const std::vector<std::uint8_t> gray = Ramp(width, height);
-  return png_image_write_to_file(&image, path.c_str(), 0, gray.data(), 0, nullptr) != 0;
-}
-
 std::vector<char> FileBytes(const std::string& path) {
   std::ifstream file(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
-
-constexpr std::size_t kIhdrBitDepthOffset = 24;
 
 using PngFileTest = TempDirTest;
 
@@ -110,16 +69,6 @@ TEST_F(PngFileTest, FrameRoundTripsWithBackgroundAsPaletteEntryZero) {
   EXPECT_EQ(read->width, kScreenWidth);
   EXPECT_EQ(read->height, kScreenHeight);
   EXPECT_TRUE(std::ranges::equal(read->indices, frame.Pixels()));
-
-  const std::vector<png_byte> rgb = ReadRgb(path);
-  ASSERT_EQ(rgb.size(), 3 * frame.Pixels().size());
-  for (std::size_t i = 0; i < frame.Pixels().size(); ++i) {
-    const std::uint8_t index = frame.Pixels()[i];
-    const Rgb& expected = kVgaPalette[index == 0 ? 1 : index];
-    ASSERT_EQ((std::array{rgb[3 * i], rgb[3 * i + 1], rgb[3 * i + 2]}),
-              (std::array{expected.r, expected.g, expected.b}))
-        << "pixel " << i << ", index " << int{index};
-  }
 }
 
 TEST_F(PngFileTest, OddAndNarrowWidthsKeepTheLastNibble) {
@@ -136,40 +85,19 @@ TEST_F(PngFileTest, OddAndNarrowWidthsKeepTheLastNibble) {
   }
 }
 
-TEST_F(PngFileTest, ReadsPalettePngsOfEveryBitDepth) {
-  struct Case {
-    int colormap_entries;
-    char bit_depth;
-  };
-  for (const Case& c : {Case{2, 1}, Case{4, 2}, Case{16, 4}, Case{256, 8}}) {
-    SCOPED_TRACE("bit depth " + std::to_string(c.bit_depth));
-    constexpr int kWidth = 19;
-    constexpr int kHeight = 14;
-    std::vector<std::uint8_t> indices;
-    for (int i = 0; i < kWidth * kHeight; ++i) {
-      indices.push_back(static_cast<std::uint8_t>((i * 7) % c.colormap_entries));
-    }
-    const std::string path = PathOf("depth.png");
-    ASSERT_TRUE(WriteColormapPng(path, kWidth, kHeight, indices, c.colormap_entries));
-    ASSERT_EQ(FileBytes(path).at(kIhdrBitDepthOffset), c.bit_depth);
-
-    const std::optional<IndexedImage> read = ReadIndexedPng(path);
-    ASSERT_TRUE(read);
-    EXPECT_EQ(read->width, kWidth);
-    EXPECT_EQ(read->height, kHeight);
-    EXPECT_EQ(read->indices, indices);
-  }
-}
-
 TEST_F(PngFileTest, ReadFailsForWhatIsNotAnIntactPalettePng) {
-  ASSERT_TRUE(WriteGrayPng(PathOf("gray.png"), 8, 8));
   ASSERT_TRUE(WriteIndexedPng(PathOf("whole.png"), 64, 64, Ramp(64, 64)));
   const std::vector<char> whole = FileBytes(PathOf("whole.png"));
   std::ofstream(PathOf("truncated.png"), std::ios::binary)
       .write(whole.data(), static_cast<std::streamsize>(whole.size() / 2));
   std::ofstream(PathOf("text.png")) << "not an image at all\n";
 
-  for (const char* file : {"missing.png", "gray.png", "truncated.png", "text.png"}) {
+  std::vector<char> flipped = whole;
+  flipped.at(flipped.size() / 2) ^= 1;
+  std::ofstream(PathOf("flipped.png"), std::ios::binary)
+      .write(flipped.data(), static_cast<std::streamsize>(flipped.size()));
+
+  for (const char* file : {"missing.png", "truncated.png", "text.png", "flipped.png"}) {
     EXPECT_FALSE(ReadIndexedPng(PathOf(file))) << file;
   }
 }

@@ -1,11 +1,6 @@
 // velmora2-config: writes velmora2.cfg from a password typed without echo (or
 // one line of standard input), and reports what the program makes of a file.
 
-#include <termios.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -17,6 +12,7 @@
 
 #include "app/config.h"
 #include "deployment.h"
+#include "hosts/tool_io.h"
 #include "platform/host.h"
 #include "platform/internal.h"
 #include "platform/program_exit.h"
@@ -165,35 +161,6 @@ std::string ConfigFileBytes(std::string_view password, bool log_on) {
   return std::string(stored.View()) + "\r\n" + (log_on ? "TRUE" : "FALSE") + "\r\n";
 }
 
-termios saved_terminal;
-
-// A signal while echo is off must not leave the terminal silent.
-void RestoreTerminalAndDie(int signal_number) {
-  tcsetattr(STDIN_FILENO, TCSANOW, &saved_terminal);
-  std::signal(signal_number, SIG_DFL);
-  std::raise(signal_number);
-}
-
-constexpr int kTerminalSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
-
-std::optional<std::string> ReadHiddenLine(const char* prompt) {
-  std::cerr << prompt << std::flush;
-  if (tcgetattr(STDIN_FILENO, &saved_terminal) != 0) return std::nullopt;
-  for (const int signal_number : kTerminalSignals)
-    std::signal(signal_number, RestoreTerminalAndDie);
-  termios quiet = saved_terminal;
-  quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
-  quiet.c_lflag |= ECHONL;
-  std::optional<std::string> line;
-  if (tcsetattr(STDIN_FILENO, TCSANOW, &quiet) == 0) {
-    std::string text;
-    if (std::getline(std::cin, text)) line = text;
-    tcsetattr(STDIN_FILENO, TCSANOW, &saved_terminal);
-  }
-  for (const int signal_number : kTerminalSignals) std::signal(signal_number, SIG_DFL);
-  return line;
-}
-
 void StripLineEnd(std::string& line) {
   if (!line.empty() && line.back() == '\r') line.pop_back();
 }
@@ -210,7 +177,7 @@ std::string ReadPassword(bool from_stdin) {
     StripLineEnd(password);
     return password;
   }
-  if (!isatty(STDIN_FILENO)) {
+  if (!StdinIsTerminal()) {
     throw UsageError{"standard input is not a terminal; use --password-stdin"};
   }
   const auto first = ReadHiddenLine("Password (empty for none): ");
@@ -223,36 +190,15 @@ std::string ReadPassword(bool from_stdin) {
   return password;
 }
 
-// Through a private temporary file renamed over the target: the secret is
-// never readable by others, not even for a moment, and a failure leaves the
-// old file as it was.
-void WriteSecretFile(const std::string& path, const std::string& bytes) {
-  std::string temporary = path + ".XXXXXX";
-  const int descriptor = mkstemp(temporary.data());
-  if (descriptor < 0) throw Failure{"cannot create " + path + ": " + std::strerror(errno)};
-  bool done = write(descriptor, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size()) &&
-              fsync(descriptor) == 0;
-  int error = errno;
-  if (close(descriptor) != 0 && done) {
-    done = false;
-    error = errno;
-  }
-  if (done && std::rename(temporary.c_str(), path.c_str()) != 0) {
-    done = false;
-    error = errno;
-  }
-  if (!done) {
-    unlink(temporary.c_str());
-    throw Failure{"cannot write " + path + ": " + std::strerror(error)};
-  }
-}
-
 int WriteConfig(const Options& options) {
   const std::string password = ReadPassword(options.password_stdin);
   if (const auto refusal = PasswordRefusal(password)) {
     throw Failure{"password refused: " + *refusal + "; nothing written"};
   }
-  WriteSecretFile(options.output_path, ConfigFileBytes(password, options.log_on));
+  if (const auto failure =
+          WriteSecretFile(options.output_path, ConfigFileBytes(password, options.log_on))) {
+    throw Failure{*failure};
+  }
   return 0;
 }
 

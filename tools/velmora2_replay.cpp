@@ -2,8 +2,6 @@
 // on a virtual clock, so that a session repeats exactly: console transcript on
 // stdout, screenshots as PNG files.
 
-#include <unistd.h>
-
 #include <cerrno>
 #include <charconv>
 #include <chrono>
@@ -20,6 +18,7 @@
 
 #include "app/driver.h"
 #include "build_texts.h"
+#include "hosts/tool_io.h"
 #include "platform/host.h"
 #include "platform/internal.h"
 #include "testing/png_file.h"
@@ -263,8 +262,10 @@ int Run(int argc, char** argv) {
   host.SetDisplayAvailable(!options.no_display);
   if (options.build_texts) host.SetBuildInfo({build_texts::kCompiler, build_texts::kLibrary});
   const std::filesystem::path out_dir = PrepareOutDir(options.out_dir);
-  if (!options.dir.empty() && chdir(options.dir.c_str()) != 0) {
-    throw Failure{kCannotRead, "cannot enter " + options.dir + ": " + std::strerror(errno)};
+  if (!options.dir.empty()) {
+    std::error_code error;
+    std::filesystem::current_path(options.dir, error);
+    if (error) throw Failure{kCannotRead, "cannot enter " + options.dir + ": " + error.message()};
   }
 
   int exit_code = 0;
@@ -277,6 +278,7 @@ int Run(int argc, char** argv) {
       script_ended = true;
     }
   }
+  UseBinaryStdout();
   std::cout << host.Transcript() << std::flush;
   const bool images_written = WriteImages(host, out_dir);
   if (script_ended) {

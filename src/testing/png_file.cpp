@@ -1,135 +1,188 @@
 #include "testing/png_file.h"
 
-#include <png.h>
+#include <zlib.h>
 
+#include <algorithm>
 #include <array>
-#include <csetjmp>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
+#include <string_view>
+#include <system_error>
 
 #include "platform/palette.h"
 
 namespace velmora {
 namespace {
 
+// PNG on zlib alone: the one format of ours (palette, no interlace) written,
+// and palette files of every bit depth read, on every toolchain.
+
 // Far above any screen; a damaged header must not make us allocate gigabytes.
-constexpr png_uint_32 kMaxDimension = 8192;
+constexpr std::uint32_t kMaxDimension = 8192;
 constexpr int kPaletteSize = 16;
+constexpr std::array<std::uint8_t, 8> kSignature = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+constexpr std::uint8_t kColorTypePalette = 3;
 
 struct FileCloser {
   void operator()(std::FILE* file) const { std::fclose(file); }
 };
 using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
 
-// Failures reach the caller as a return value; libpng's messages would only
-// clutter test output.
-[[noreturn]] void OnPngError(png_structp png, png_const_charp) {
-  png_longjmp(png, 1);
+void PutU32(std::vector<std::uint8_t>& bytes, std::uint32_t value) {
+  for (int shift = 24; shift >= 0; shift -= 8) {
+    bytes.push_back(static_cast<std::uint8_t>(value >> shift));
+  }
 }
-void OnPngWarning(png_structp, png_const_charp) {}
 
-struct WriteStructs {
-  WriteStructs() = default;
-  WriteStructs(const WriteStructs&) = delete;
-  WriteStructs& operator=(const WriteStructs&) = delete;
-  ~WriteStructs() { png_destroy_write_struct(&png, &info); }
+std::uint32_t GetU32(const std::uint8_t* bytes) {
+  return (std::uint32_t{bytes[0]} << 24) | (std::uint32_t{bytes[1]} << 16) |
+         (std::uint32_t{bytes[2]} << 8) | bytes[3];
+}
 
-  png_structp png =
-      png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, OnPngError, OnPngWarning);
-  png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
-};
+// Length, type, data and the CRC of type and data.
+void AppendChunk(std::vector<std::uint8_t>& file, std::string_view type,
+                 const std::vector<std::uint8_t>& data) {
+  PutU32(file, static_cast<std::uint32_t>(data.size()));
+  const std::size_t type_at = file.size();
+  file.insert(file.end(), type.begin(), type.end());
+  file.insert(file.end(), data.begin(), data.end());
+  const uLong crc =
+      crc32(crc32(0, nullptr, 0), file.data() + type_at, static_cast<uInt>(file.size() - type_at));
+  PutU32(file, static_cast<std::uint32_t>(crc));
+}
 
-struct ReadStructs {
-  ReadStructs() = default;
-  ReadStructs(const ReadStructs&) = delete;
-  ReadStructs& operator=(const ReadStructs&) = delete;
-  ~ReadStructs() { png_destroy_read_struct(&png, &info, nullptr); }
+std::optional<std::vector<std::uint8_t>> ReadWholeFile(const std::string& path) {
+  FilePtr file(std::fopen(path.c_str(), "rb"));
+  if (!file) return std::nullopt;
+  std::vector<std::uint8_t> bytes;
+  std::array<std::uint8_t, 65536> block;
+  std::size_t got = 0;
+  while ((got = std::fread(block.data(), 1, block.size(), file.get())) > 0) {
+    bytes.insert(bytes.end(), block.begin(), block.begin() + static_cast<std::ptrdiff_t>(got));
+  }
+  if (std::ferror(file.get()) != 0) return std::nullopt;
+  return bytes;
+}
 
-  png_structp png =
-      png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, OnPngError, OnPngWarning);
-  png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
-};
+int Paeth(int left, int up, int up_left) {
+  const int estimate = left + up - up_left;
+  const int to_left = std::abs(estimate - left);
+  const int to_up = std::abs(estimate - up);
+  const int to_up_left = std::abs(estimate - up_left);
+  if (to_left <= to_up && to_left <= to_up_left) return left;
+  return to_up <= to_up_left ? up : up_left;
+}
 
-// The functions that call setjmp hold nothing with a destructor and change no
-// local after it, so a longjmp out of libpng skips no cleanup and leaves no
-// indeterminate value; their callers own every resource.
-
-bool Encode(png_structp png, png_infop info, std::FILE* file, png_uint_32 width, png_uint_32 height,
-            png_const_colorp palette, png_bytepp rows) {
-  if (setjmp(png_jmpbuf(png))) return false;
-  png_init_io(png, file);
-  png_set_IHDR(png, info, width, height, 4, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
-               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  png_set_PLTE(png, info, palette, kPaletteSize);
-  png_write_info(png, info);
-  png_write_image(png, rows);
-  png_write_end(png, nullptr);
+// Undoes a row's filter in place; `previous` is the row above, zeros for the
+// first. A palette pixel is at most one byte, so the byte to the left is the
+// neighbour every filter uses.
+bool Unfilter(std::uint8_t filter, std::uint8_t* row, const std::uint8_t* previous,
+              std::size_t size) {
+  for (std::size_t i = 0; i < size; ++i) {
+    const int left = i > 0 ? row[i - 1] : 0;
+    const int up = previous[i];
+    const int up_left = i > 0 ? previous[i - 1] : 0;
+    int predictor = 0;
+    switch (filter) {
+      case 0:
+        return true;
+      case 1:
+        predictor = left;
+        break;
+      case 2:
+        predictor = up;
+        break;
+      case 3:
+        predictor = (left + up) / 2;
+        break;
+      case 4:
+        predictor = Paeth(left, up, up_left);
+        break;
+      default:
+        return false;
+    }
+    row[i] = static_cast<std::uint8_t>(row[i] + predictor);
+  }
   return true;
 }
 
-bool DecodeHeader(png_structp png, png_infop info, std::FILE* file, png_uint_32* width,
-                  png_uint_32* height) {
-  if (setjmp(png_jmpbuf(png))) return false;
-  png_init_io(png, file);
-  png_set_user_limits(png, kMaxDimension, kMaxDimension);
-  png_read_info(png, info);
-  if (png_get_color_type(png, info) != PNG_COLOR_TYPE_PALETTE) return false;
-  png_set_packing(png);
-  png_set_interlace_handling(png);
-  png_read_update_info(png, info);
-  *width = png_get_image_width(png, info);
-  *height = png_get_image_height(png, info);
-  return png_get_rowbytes(png, info) == *width;
-}
+struct Header {
+  std::uint32_t width = 0;
+  std::uint32_t height = 0;
+  int bit_depth = 0;
+};
 
-bool DecodeRows(png_structp png, png_bytepp rows) {
-  if (setjmp(png_jmpbuf(png))) return false;
-  png_read_image(png, rows);
-  png_read_end(png, nullptr);
-  return true;
+std::optional<Header> ParseHeader(const std::uint8_t* data, std::uint32_t length) {
+  if (length != 13) return std::nullopt;
+  const Header header{GetU32(data), GetU32(data + 4), data[8]};
+  const bool depth_ok = header.bit_depth == 1 || header.bit_depth == 2 || header.bit_depth == 4 ||
+                        header.bit_depth == 8;
+  // Compression, filter method and interlace: only the standard ones, no interlace.
+  if (!depth_ok || data[9] != kColorTypePalette || data[10] != 0 || data[11] != 0 ||
+      data[12] != 0 || header.width == 0 || header.height == 0 || header.width > kMaxDimension ||
+      header.height > kMaxDimension) {
+    return std::nullopt;
+  }
+  return header;
 }
 
 }  // namespace
 
 bool WriteIndexedPng(const std::string& path, int width, int height,
                      std::span<const std::uint8_t> indices, std::uint8_t background) {
-  if (width <= 0 || height <= 0 || static_cast<png_uint_32>(width) > kMaxDimension ||
-      static_cast<png_uint_32>(height) > kMaxDimension) {
+  if (width <= 0 || height <= 0 || static_cast<std::uint32_t>(width) > kMaxDimension ||
+      static_cast<std::uint32_t>(height) > kMaxDimension) {
     return false;
   }
   const auto row_pixels = static_cast<std::size_t>(width);
   if (indices.size() != row_pixels * static_cast<std::size_t>(height)) return false;
 
-  // Two pixels a byte, the left one in the high nibble.
-  const std::size_t row_bytes = (row_pixels + 1) / 2;
-  std::vector<png_byte> packed(row_bytes * static_cast<std::size_t>(height));
-  std::vector<png_bytep> rows(static_cast<std::size_t>(height));
-  for (std::size_t y = 0; y < rows.size(); ++y) {
-    png_bytep row = packed.data() + y * row_bytes;
-    rows[y] = row;
+  // Each row: filter type 0, then two pixels a byte, the left one in the high nibble.
+  const std::size_t row_bytes = 1 + (row_pixels + 1) / 2;
+  std::vector<std::uint8_t> raw(row_bytes * static_cast<std::size_t>(height));
+  for (std::size_t y = 0; y < static_cast<std::size_t>(height); ++y) {
+    std::uint8_t* row = raw.data() + y * row_bytes + 1;
     const std::uint8_t* source = indices.data() + y * row_pixels;
     for (std::size_t x = 0; x < row_pixels; ++x) {
       if (source[x] >= kPaletteSize) return false;
-      row[x / 2] |= static_cast<png_byte>(x % 2 == 0 ? source[x] << 4 : source[x]);
+      row[x / 2] |= static_cast<std::uint8_t>(x % 2 == 0 ? source[x] << 4 : source[x]);
     }
   }
+  uLongf packed_size = compressBound(static_cast<uLong>(raw.size()));
+  std::vector<std::uint8_t> packed(packed_size);
+  if (compress2(packed.data(), &packed_size, raw.data(), static_cast<uLong>(raw.size()),
+                Z_BEST_COMPRESSION) != Z_OK) {
+    return false;
+  }
+  packed.resize(packed_size);
 
-  std::array<png_color, kPaletteSize> palette;
+  std::vector<std::uint8_t> header;
+  PutU32(header, static_cast<std::uint32_t>(width));
+  PutU32(header, static_cast<std::uint32_t>(height));
+  header.insert(header.end(), {4, kColorTypePalette, 0, 0, 0});
+  std::vector<std::uint8_t> palette;
   for (int i = 0; i < kPaletteSize; ++i) {
     const Rgb& rgb = kVgaPalette[i == 0 ? background & 15 : i];
-    palette[i] = {rgb.r, rgb.g, rgb.b};
+    palette.insert(palette.end(), {rgb.r, rgb.g, rgb.b});
   }
+  std::vector<std::uint8_t> file(kSignature.begin(), kSignature.end());
+  AppendChunk(file, "IHDR", header);
+  AppendChunk(file, "PLTE", palette);
+  AppendChunk(file, "IDAT", packed);
+  AppendChunk(file, "IEND", {});
 
-  WriteStructs structs;
-  if (structs.info == nullptr) return false;
   // Written beside and renamed over, so a failure keeps whatever `path` held.
   const std::string partial_path = path + ".partial";
-  FilePtr file(std::fopen(partial_path.c_str(), "wb"));
-  if (!file) return false;
-  const bool encoded =
-      Encode(structs.png, structs.info, file.get(), width, height, palette.data(), rows.data());
-  const bool closed = std::fclose(file.release()) == 0;
-  if (encoded && closed && std::rename(partial_path.c_str(), path.c_str()) == 0) return true;
+  FilePtr out(std::fopen(partial_path.c_str(), "wb"));
+  if (!out) return false;
+  const bool written = std::fwrite(file.data(), 1, file.size(), out.get()) == file.size();
+  const bool closed = std::fclose(out.release()) == 0;
+  // std::rename would not replace a file on Windows.
+  std::error_code error;
+  if (written && closed) std::filesystem::rename(partial_path, path, error);
+  if (written && closed && !error) return true;
   std::remove(partial_path.c_str());
   return false;
 }
@@ -140,20 +193,61 @@ bool WriteFramePng(const std::string& path, const Framebuffer& frame) {
 }
 
 std::optional<IndexedImage> ReadIndexedPng(const std::string& path) {
-  FilePtr file(std::fopen(path.c_str(), "rb"));
-  if (!file) return std::nullopt;
-  ReadStructs structs;
-  if (structs.info == nullptr) return std::nullopt;
+  const std::optional<std::vector<std::uint8_t>> file = ReadWholeFile(path);
+  if (!file || file->size() < kSignature.size() ||
+      !std::equal(kSignature.begin(), kSignature.end(), file->begin())) {
+    return std::nullopt;
+  }
+  std::optional<Header> header;
+  std::vector<std::uint8_t> packed;
+  bool ended = false;
+  for (std::size_t at = kSignature.size(); !ended;) {
+    if (file->size() - at < 12) return std::nullopt;
+    const std::uint32_t length = GetU32(file->data() + at);
+    if (length > file->size() - at - 12) return std::nullopt;
+    const std::uint8_t* type = file->data() + at + 4;
+    const std::uint8_t* data = type + 4;
+    const uLong crc = crc32(crc32(0, nullptr, 0), type, length + 4);
+    if (GetU32(data + length) != static_cast<std::uint32_t>(crc)) return std::nullopt;
+    const std::string_view name(reinterpret_cast<const char*>(type), 4);
+    if (name == "IHDR") {
+      header = ParseHeader(data, length);
+      if (!header) return std::nullopt;
+    } else if (name == "IDAT") {
+      packed.insert(packed.end(), data, data + length);
+    } else if (name == "IEND") {
+      ended = true;
+    }
+    at += std::size_t{length} + 12;
+  }
+  if (!header) return std::nullopt;
 
-  png_uint_32 width = 0;
-  png_uint_32 height = 0;
-  if (!DecodeHeader(structs.png, structs.info, file.get(), &width, &height)) return std::nullopt;
+  const std::size_t width = header->width;
+  const std::size_t row_bytes = (width * static_cast<std::size_t>(header->bit_depth) + 7) / 8;
+  std::vector<std::uint8_t> raw((row_bytes + 1) * header->height);
+  uLongf raw_size = static_cast<uLongf>(raw.size());
+  if (uncompress(raw.data(), &raw_size, packed.data(), static_cast<uLong>(packed.size())) != Z_OK ||
+      raw_size != raw.size()) {
+    return std::nullopt;
+  }
 
-  IndexedImage image{static_cast<int>(width), static_cast<int>(height),
-                     std::vector<std::uint8_t>(std::size_t{width} * height)};
-  std::vector<png_bytep> rows(height);
-  for (std::size_t y = 0; y < rows.size(); ++y) rows[y] = image.indices.data() + y * width;
-  if (!DecodeRows(structs.png, rows.data())) return std::nullopt;
+  IndexedImage image{static_cast<int>(header->width), static_cast<int>(header->height),
+                     std::vector<std::uint8_t>(width * header->height)};
+  const std::vector<std::uint8_t> zeros(row_bytes);
+  const std::uint8_t* previous = zeros.data();
+  const int depth = header->bit_depth;
+  const int per_byte = 8 / depth;
+  const auto mask = static_cast<std::uint8_t>((1 << depth) - 1);
+  for (std::size_t y = 0; y < header->height; ++y) {
+    std::uint8_t* row = raw.data() + y * (row_bytes + 1);
+    if (!Unfilter(row[0], row + 1, previous, row_bytes)) return std::nullopt;
+    for (std::size_t x = 0; x < width; ++x) {
+      const std::uint8_t byte = row[1 + x / static_cast<std::size_t>(per_byte)];
+      const int shift = 8 - depth * (1 + static_cast<int>(x % static_cast<std::size_t>(per_byte)));
+      image.indices[y * width + x] = static_cast<std::uint8_t>((byte >> shift) & mask);
+    }
+    previous = row + 1;
+  }
   return image;
 }
 

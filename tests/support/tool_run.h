@@ -1,18 +1,23 @@
 #pragma once
 
 #include <fcntl.h>
+#ifdef _WIN32
+#include <io.h>
+#include <process.h>
+#else
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
+extern char** environ;
+#endif
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <string>
 #include <vector>
-
-extern char** environ;
 
 namespace velmora {
 
@@ -20,8 +25,12 @@ namespace velmora {
 class TempDir {
  public:
   TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "velmora-tool-XXXXXX").string();
-    if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
+    std::random_device random;
+    for (int attempt = 0; attempt < 100 && path_.empty(); ++attempt) {
+      const std::filesystem::path candidate =
+          std::filesystem::temp_directory_path() / ("velmora-tool-" + std::to_string(random()));
+      if (std::filesystem::create_directory(candidate)) path_ = candidate;
+    }
   }
   ~TempDir() {
     std::error_code ignored;
@@ -52,12 +61,62 @@ struct ToolResult {
   std::string err;
 };
 
+#ifdef _WIN32
+// A command-line word as the C runtime splits it again: quoted when it holds
+// blanks or quotes, backslashes doubled before a quote.
+inline std::string QuotedWord(const std::string& word) {
+  if (!word.empty() && word.find_first_of(" \t\"") == std::string::npos) return word;
+  std::string quoted = "\"";
+  std::size_t backslashes = 0;
+  for (const char c : word) {
+    if (c == '\\') {
+      ++backslashes;
+      continue;
+    }
+    quoted.append(c == '"' ? 2 * backslashes + 1 : backslashes, '\\');
+    backslashes = 0;
+    quoted.push_back(c);
+  }
+  quoted.append(2 * backslashes, '\\');
+  return quoted + "\"";
+}
+#endif
+
 // Runs `tool` with `args` as they are (no shell), `input` as its standard
 // input, in `dir` when given.
 inline ToolResult RunTool(const std::string& tool, const std::vector<std::string>& args,
                           const std::string& input = "", const std::filesystem::path& dir = {}) {
   const TempDir streams;
   WriteFileBytes(streams / "in", input);
+  ToolResult result;
+#ifdef _WIN32
+  // The child inherits the descriptors and the directory of the moment.
+  std::fflush(nullptr);
+  const std::string names[] = {streams / "in", streams / "out", streams / "err"};
+  const int flags[] = {_O_RDONLY | _O_BINARY, _O_WRONLY | _O_CREAT | _O_TRUNC | _O_BINARY,
+                       _O_WRONLY | _O_CREAT | _O_TRUNC | _O_BINARY};
+  int saved[3];
+  for (int fd = 0; fd < 3; ++fd) {
+    saved[fd] = _dup(fd);
+    const int file = _open(names[fd].c_str(), flags[fd], 0600);
+    _dup2(file, fd);
+    _close(file);
+  }
+  const std::filesystem::path previous_dir = std::filesystem::current_path();
+  if (!dir.empty()) std::filesystem::current_path(dir);
+  std::vector<std::string> words = {QuotedWord(tool)};
+  for (const std::string& arg : args) words.push_back(QuotedWord(arg));
+  std::vector<const char*> argv;
+  for (const std::string& word : words) argv.push_back(word.c_str());
+  argv.push_back(nullptr);
+  const intptr_t code = _spawnv(_P_WAIT, tool.c_str(), argv.data());
+  std::filesystem::current_path(previous_dir);
+  for (int fd = 0; fd < 3; ++fd) {
+    _dup2(saved[fd], fd);
+    _close(saved[fd]);
+  }
+  if (code >= 0) result.exit_code = static_cast<int>(code);
+#else
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 0, (streams / "in").c_str(), O_RDONLY, 0);
@@ -71,7 +130,6 @@ inline ToolResult RunTool(const std::string& tool, const std::vector<std::string
   std::vector<char*> argv;
   for (std::string& word : words) argv.push_back(word.data());
   argv.push_back(nullptr);
-  ToolResult result;
   pid_t pid = 0;
   const bool spawned =
       posix_spawn(&pid, tool.c_str(), &actions, nullptr, argv.data(), environ) == 0;
@@ -80,6 +138,7 @@ inline ToolResult RunTool(const std::string& tool, const std::vector<std::string
   if (spawned && waitpid(pid, &status, 0) == pid && WIFEXITED(status)) {
     result.exit_code = WEXITSTATUS(status);
   }
+#endif
   result.out = ReadFileBytes(streams.Path() / "out");
   result.err = ReadFileBytes(streams.Path() / "err");
   return result;

@@ -1,0 +1,344 @@
+#include "hosts/win32/win32_host.h"
+
+#include <algorithm>
+#include <atomic>
+#include <string>
+
+#include "build_texts.h"
+#include "platform/palette.h"
+
+namespace velmora {
+namespace {
+
+constexpr const wchar_t* kWindowClass = L"Velmora2Window";
+constexpr const wchar_t* kWindowTitle = L"Velmora II";
+// Windows ends a process this long after its console was closed; the program
+// needs far less to write "^C" and exit.
+constexpr DWORD kConsoleCloseGraceMs = 4000;
+
+std::atomic<bool> break_pending{false};
+static_assert(std::atomic<bool>::is_always_lock_free, "the control handler needs a lock-free flag");
+HANDLE break_event = nullptr;
+
+BOOL WINAPI OnConsoleControl(DWORD control) {
+  switch (control) {
+    case CTRL_C_EVENT:
+    case CTRL_BREAK_EVENT:
+    case CTRL_CLOSE_EVENT:
+      // A second break before the first was taken: the default way out.
+      if (break_pending.exchange(true)) return FALSE;
+      SetEvent(break_event);
+      // Returning from a close ends the process at once: wait for the
+      // program to end by itself.
+      if (control == CTRL_CLOSE_EVENT) Sleep(kConsoleCloseGraceMs);
+      return TRUE;
+    default:
+      return FALSE;
+  }
+}
+
+void AppendBreak(std::vector<InputEvent>& events) {
+  if (events.empty() || events.back().kind != InputEvent::Kind::kBreak) {
+    events.push_back({InputEvent::Kind::kBreak, {}});
+  }
+}
+
+bool KeyDown(int virtual_key) {
+  return (GetKeyState(virtual_key) & 0x8000) != 0;
+}
+
+KeyState CurrentKeyState() {
+  KeyState state;
+  state.modifiers.shift = KeyDown(VK_SHIFT);
+  state.modifiers.ctrl = KeyDown(VK_CONTROL);
+  state.modifiers.alt = KeyDown(VK_MENU);
+  state.modifiers.num_lock = (GetKeyState(VK_NUMLOCK) & 1) != 0;
+  state.right_alt = KeyDown(VK_RMENU);
+  return state;
+}
+
+// The window size whose client area holds the frame `scale` times.
+SIZE WindowSizeFor(int scale, DWORD style, UINT dpi) {
+  RECT rect{0, 0, kScreenWidth * scale, kScreenHeight * scale};
+  AdjustWindowRectExForDpi(&rect, style, FALSE, 0, dpi);
+  return {rect.right - rect.left, rect.bottom - rect.top};
+}
+
+int FrameScale(int width, int height) {
+  return std::max(1, std::min(width / kScreenWidth, height / kScreenHeight));
+}
+
+std::wstring Widen(std::string_view utf8) {
+  if (utf8.empty()) return {};
+  const int size = static_cast<int>(utf8.size());
+  std::wstring wide(
+      static_cast<std::size_t>(MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, nullptr, 0)),
+      L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, wide.data(), static_cast<int>(wide.size()));
+  return wide;
+}
+
+}  // namespace
+
+Win32Host::Win32Host() {
+  break_pending = false;
+  break_event = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  SetConsoleCtrlHandler(OnConsoleControl, TRUE);
+  console_out_ = GetStdHandle(STD_OUTPUT_HANDLE);
+  DWORD mode = 0;
+  real_console_ = console_out_ != nullptr && console_out_ != INVALID_HANDLE_VALUE &&
+                  GetConsoleMode(console_out_, &mode) != 0;
+  LARGE_INTEGER frequency{};
+  QueryPerformanceFrequency(&frequency);
+  counter_frequency_ = frequency.QuadPart;
+  bitmap_.header.biSize = sizeof bitmap_.header;
+  bitmap_.header.biWidth = kScreenWidth;
+  bitmap_.header.biHeight = -kScreenHeight;  // top row first, as the frame holds it
+  bitmap_.header.biPlanes = 1;
+  bitmap_.header.biBitCount = 8;
+  bitmap_.header.biCompression = BI_RGB;
+  bitmap_.header.biClrUsed = 16;
+}
+
+Win32Host::~Win32Host() {
+  CloseDisplay();
+  SetConsoleCtrlHandler(OnConsoleControl, FALSE);
+  CloseHandle(break_event);
+  break_event = nullptr;
+}
+
+bool Win32Host::OpenDisplay() {
+  if (window_ != nullptr) return true;
+  const HINSTANCE instance = GetModuleHandleW(nullptr);
+  WNDCLASSEXW window_class{};
+  window_class.cbSize = sizeof window_class;
+  window_class.style = CS_HREDRAW | CS_VREDRAW;
+  window_class.lpfnWndProc = WindowProcedure;
+  window_class.hInstance = instance;
+  window_class.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+  window_class.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(1));
+  window_class.lpszClassName = kWindowClass;
+  if (RegisterClassExW(&window_class) == 0 && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) {
+    return false;
+  }
+
+  // The largest whole factor whose window fits the primary work area.
+  RECT work{};
+  SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+  const UINT dpi = GetDpiForSystem();
+  const DWORD style = WS_OVERLAPPEDWINDOW;
+  const int work_width = work.right - work.left;
+  const int work_height = work.bottom - work.top;
+  int scale = FrameScale(work_width, work_height);
+  SIZE size = WindowSizeFor(scale, style, dpi);
+  while (scale > 1 && (size.cx > work_width || size.cy > work_height)) {
+    size = WindowSizeFor(--scale, style, dpi);
+  }
+  const int left = work.left + std::max(0L, (work_width - size.cx) / 2);
+  const int top = work.top + std::max(0L, (work_height - size.cy) / 2);
+
+  keys_.Reset();
+  received_.clear();
+  shown_.fill(0);
+  window_ = CreateWindowExW(0, kWindowClass, kWindowTitle, style, left, top, size.cx, size.cy,
+                            nullptr, nullptr, instance, this);
+  if (window_ == nullptr) return false;
+  ShowWindow(window_, SW_SHOWNORMAL);
+  UpdateWindow(window_);
+  SetForegroundWindow(window_);
+  return true;
+}
+
+void Win32Host::CloseDisplay() {
+  if (window_ == nullptr) return;
+  const HWND window = window_;
+  window_ = nullptr;
+  DestroyWindow(window);
+  MSG message;
+  while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE) != 0) DispatchMessageW(&message);
+}
+
+void Win32Host::Present(const Framebuffer& frame) {
+  if (window_ == nullptr) return;
+  std::copy(frame.Pixels().begin(), frame.Pixels().end(), shown_.begin());
+  for (int index = 0; index < 16; ++index) {
+    const Rgb rgb = kVgaPalette[index == 0 ? (frame.State().background & 15) : index];
+    bitmap_.colors[static_cast<std::size_t>(index)] = RGBQUAD{rgb.b, rgb.g, rgb.r, 0};
+  }
+  const HDC dc = GetDC(window_);
+  Draw(dc);
+  ReleaseDC(window_, dc);
+  ValidateRect(window_, nullptr);
+}
+
+void Win32Host::Draw(HDC dc) {
+  RECT client{};
+  GetClientRect(window_, &client);
+  const int scale = FrameScale(client.right, client.bottom);
+  const int width = kScreenWidth * scale;
+  const int height = kScreenHeight * scale;
+  const int left = std::max(0, (static_cast<int>(client.right) - width) / 2);
+  const int top = std::max(0, (static_cast<int>(client.bottom) - height) / 2);
+  const auto black = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
+  const RECT borders[] = {
+      {0, 0, client.right, top},
+      {0, top + height, client.right, client.bottom},
+      {0, top, left, top + height},
+      {left + width, top, client.right, top + height},
+  };
+  for (const RECT& border : borders) {
+    if (border.right > border.left && border.bottom > border.top) FillRect(dc, &border, black);
+  }
+  SetStretchBltMode(dc, COLORONCOLOR);
+  StretchDIBits(dc, left, top, width, height, 0, 0, kScreenWidth, kScreenHeight, shown_.data(),
+                reinterpret_cast<const BITMAPINFO*>(&bitmap_), DIB_RGB_COLORS, SRCCOPY);
+}
+
+LRESULT CALLBACK Win32Host::WindowProcedure(HWND window, UINT message, WPARAM wparam,
+                                            LPARAM lparam) {
+  if (message == WM_NCCREATE) {
+    const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lparam);
+    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+  }
+  auto* host = reinterpret_cast<Win32Host*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+  if (host == nullptr || host->window_ != window) {
+    return DefWindowProcW(window, message, wparam, lparam);
+  }
+  return host->OnMessage(message, wparam, lparam);
+}
+
+void Win32Host::FeedKey(KeyMessage::Kind kind, WPARAM wparam, LPARAM lparam) {
+  const KeyMessage key{kind, static_cast<std::uint32_t>(wparam),
+                       static_cast<std::uint32_t>(lparam)};
+  keys_.Feed(key, CurrentKeyState(), received_);
+}
+
+LRESULT Win32Host::OnMessage(UINT message, WPARAM wparam, LPARAM lparam) {
+  switch (message) {
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+      FeedKey(KeyMessage::Kind::kKeyDown, wparam, lparam);
+      return 0;
+    case WM_CHAR:
+      FeedKey(KeyMessage::Kind::kChar, wparam, lparam);
+      return 0;
+    case WM_SYSCHAR:
+      FeedKey(KeyMessage::Kind::kSysChar, wparam, lparam);
+      return 0;
+    case WM_DEADCHAR:
+    case WM_SYSDEADCHAR:
+      FeedKey(KeyMessage::Kind::kDeadChar, wparam, lparam);
+      return 0;
+    case WM_SYSKEYUP:
+      // Releasing Alt or F10 would open the system menu.
+      return 0;
+    case WM_SYSCOMMAND:
+      if ((wparam & 0xFFF0) == SC_KEYMENU) return 0;
+      break;
+    case WM_CLOSE:
+      AppendBreak(received_);
+      return 0;
+    case WM_ERASEBKGND:
+      return 1;
+    case WM_PAINT: {
+      PAINTSTRUCT paint;
+      const HDC dc = BeginPaint(window_, &paint);
+      Draw(dc);
+      EndPaint(window_, &paint);
+      return 0;
+    }
+    case WM_GETMINMAXINFO: {
+      auto* limits = reinterpret_cast<MINMAXINFO*>(lparam);
+      const SIZE minimum = WindowSizeFor(1, static_cast<DWORD>(GetWindowLongW(window_, GWL_STYLE)),
+                                         GetDpiForWindow(window_));
+      limits->ptMinTrackSize = {minimum.cx, minimum.cy};
+      return 0;
+    }
+    case WM_DPICHANGED: {
+      const auto* suggested = reinterpret_cast<const RECT*>(lparam);
+      SetWindowPos(window_, nullptr, suggested->left, suggested->top,
+                   suggested->right - suggested->left, suggested->bottom - suggested->top,
+                   SWP_NOZORDER | SWP_NOACTIVATE);
+      return 0;
+    }
+    default:
+      break;
+  }
+  return DefWindowProcW(window_, message, wparam, lparam);
+}
+
+bool Win32Host::PumpMessages() {
+  MSG message;
+  bool any = false;
+  while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE) != 0) {
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+    any = true;
+  }
+  if (any) keys_.Flush(received_);
+  return !received_.empty();
+}
+
+void Win32Host::WaitEvents(int wait_ms, WaitFor, std::vector<InputEvent>& events) {
+  const std::int64_t deadline = SteadyMs() + std::max(wait_ms, 0);
+  for (;;) {
+    const bool arrived = window_ != nullptr && PumpMessages();
+    if (break_pending.exchange(false)) {
+      ResetEvent(break_event);
+      AppendBreak(received_);
+    }
+    if (arrived || !received_.empty()) {
+      events.insert(events.end(), received_.begin(), received_.end());
+      received_.clear();
+      return;
+    }
+    const std::int64_t left = deadline - SteadyMs();
+    if (left <= 0) return;
+    const auto timeout = static_cast<DWORD>(left);
+    if (window_ != nullptr) {
+      MsgWaitForMultipleObjectsEx(1, &break_event, timeout, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+    } else {
+      WaitForSingleObject(break_event, timeout);
+    }
+  }
+}
+
+std::int64_t Win32Host::SteadyMs() {
+  LARGE_INTEGER counter{};
+  QueryPerformanceCounter(&counter);
+  return counter.QuadPart / counter_frequency_ * 1000 +
+         counter.QuadPart % counter_frequency_ * 1000 / counter_frequency_;
+}
+
+LocalTime Win32Host::Now() {
+  SYSTEMTIME local{};
+  GetLocalTime(&local);
+  return LocalTime{local.wYear, local.wMonth,  local.wDay,    local.wDayOfWeek,
+                   local.wHour, local.wMinute, local.wSecond, local.wMilliseconds / 10};
+}
+
+void Win32Host::ConsoleWrite(std::string_view utf8) {
+  DWORD written = 0;
+  if (real_console_) {
+    const std::wstring wide = Widen(utf8);
+    WriteConsoleW(console_out_, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr);
+  } else {
+    WriteFile(console_out_, utf8.data(), static_cast<DWORD>(utf8.size()), &written, nullptr);
+  }
+}
+
+void Win32Host::ConsoleClear() {
+  CONSOLE_SCREEN_BUFFER_INFO buffer{};
+  if (!real_console_ || GetConsoleScreenBufferInfo(console_out_, &buffer) == 0) return;
+  const DWORD cells = static_cast<DWORD>(buffer.dwSize.X) * static_cast<DWORD>(buffer.dwSize.Y);
+  DWORD done = 0;
+  FillConsoleOutputCharacterW(console_out_, L' ', cells, COORD{0, 0}, &done);
+  FillConsoleOutputAttribute(console_out_, buffer.wAttributes, cells, COORD{0, 0}, &done);
+  SetConsoleCursorPosition(console_out_, COORD{0, 0});
+}
+
+BuildInfo Win32Host::Build() {
+  return {build_texts::kCompiler, build_texts::kLibrary};
+}
+
+}  // namespace velmora

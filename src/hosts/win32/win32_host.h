@@ -1,0 +1,82 @@
+#pragma once
+
+#include <windows.h>
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "hosts/win32/win32_keys.h"
+#include "platform/framebuffer.h"
+#include "platform/host.h"
+
+namespace velmora {
+
+// The host for users on Windows: one window of the Win32 API, drawn with GDI.
+// - Keys: WM_KEYDOWN and WM_SYSKEYDOWN by their scan code through the BIOS
+//   table, characters from WM_CHAR (the layout, AltGr and dead keys apply),
+//   see Win32KeyTranslator. Alt and F10 never reach the system menu, so
+//   Alt+F4 and Alt+Space are the program's keys. Held keys repeat as
+//   Windows repeats them.
+// - Presentation: an 8-bit DIB of the frame with the 16 colours (index 0 in
+//   the background colour) enlarged by StretchDIBits with COLORONCOLOR at the
+//   largest whole factor that fits the client area, centred on black. The
+//   window starts at the largest factor whose frame fits the work area; the
+//   manifest makes it per-monitor DPI aware, so no scaling blurs it.
+// - Break: Ctrl+Break in the window, closing the window, Ctrl+C and
+//   Ctrl+Break in the console and closing the console all report a break; a
+//   second one before the first was taken ends the process the default way.
+// - Waiting: MsgWaitForMultipleObjectsEx on the message queue and the break
+//   event; no polling. Waits are as fine as the system timer (15.6 ms unless
+//   another program asked for finer).
+// - Time: QueryPerformanceCounter for pauses, GetLocalTime for the clock.
+// - Console: a real console gets wide characters (any code page shows "■"),
+//   anything else the UTF-8 bytes as they are; only a real console is
+//   cleared.
+// Made once by main for the whole process: it owns the console's control
+// handler.
+class Win32Host final : public Host {
+ public:
+  Win32Host();
+  ~Win32Host() override;
+  Win32Host(const Win32Host&) = delete;
+  Win32Host& operator=(const Win32Host&) = delete;
+
+  bool OpenDisplay() override;
+  void CloseDisplay() override;
+  void Present(const Framebuffer& frame) override;
+  void WaitEvents(int wait_ms, WaitFor reason, std::vector<InputEvent>& events) override;
+  std::int64_t SteadyMs() override;
+  LocalTime Now() override;
+  void ConsoleWrite(std::string_view utf8) override;
+  void ConsoleClear() override;
+  BuildInfo Build() override;
+
+ private:
+  static LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+  LRESULT OnMessage(UINT message, WPARAM wparam, LPARAM lparam);
+  void FeedKey(KeyMessage::Kind kind, WPARAM wparam, LPARAM lparam);
+  // Draws the frame last presented, with its borders, into `dc`.
+  void Draw(HDC dc);
+  // Dispatches everything queued; true once events arrived.
+  bool PumpMessages();
+
+  struct FrameBitmap {
+    BITMAPINFOHEADER header;
+    std::array<RGBQUAD, 256> colors;
+  };
+
+  HWND window_ = nullptr;
+  HANDLE console_out_ = nullptr;
+  bool real_console_ = false;
+  Win32KeyTranslator keys_;
+  // What the window procedure took from the queue, for WaitEvents to hand on.
+  std::vector<InputEvent> received_;
+  // What the window shows, kept for WM_PAINT.
+  std::array<std::uint8_t, std::size_t{kScreenWidth} * kScreenHeight> shown_{};
+  FrameBitmap bitmap_{};
+  std::int64_t counter_frequency_ = 1;
+};
+
+}  // namespace velmora

@@ -1,0 +1,146 @@
+#include <gtest/gtest.h>
+#include <png.h>
+#include <unistd.h>
+
+#include <array>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/framebuffer.h"
+#include "platform/palette.h"
+#include "testing/png_file.h"
+
+// Our PNG files against libpng, an independent codec, where it is installed:
+// what any viewer shows for the files we write, and files of every bit depth
+// and filter that libpng writes.
+
+namespace velmora {
+namespace {
+
+namespace fs = std::filesystem;
+
+class LibpngTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    dir_ = fs::path(::testing::TempDir()) /
+           (std::string("velmora_libpng_") + test->name() + "_" + std::to_string(::getpid()));
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  std::string PathOf(const std::string& file) const { return (dir_ / file).string(); }
+
+  fs::path dir_;
+};
+
+std::vector<std::uint8_t> Ramp(int width, int height) {
+  std::vector<std::uint8_t> indices;
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) indices.push_back(static_cast<std::uint8_t>((x + 5 * y) % 16));
+  }
+  return indices;
+}
+
+// libpng's simplified reader, independent of the code under test: the colours
+// any viewer shows for the file, three bytes a pixel.
+std::vector<png_byte> ReadRgb(const std::string& path) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&image, path.c_str())) return {};
+  image.format = PNG_FORMAT_RGB;
+  std::vector<png_byte> rgb(PNG_IMAGE_SIZE(image));
+  if (!png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr)) return {};
+  return rgb;
+}
+
+// libpng's simplified writer picks the bit depth from the colour map size.
+bool WriteColormapPng(const std::string& path, int width, int height,
+                      const std::vector<std::uint8_t>& indices, int colormap_entries) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  image.width = static_cast<png_uint_32>(width);
+  image.height = static_cast<png_uint_32>(height);
+  image.format = PNG_FORMAT_RGB_COLORMAP;
+  image.colormap_entries = static_cast<png_uint_32>(colormap_entries);
+  std::vector<png_byte> colormap;
+  for (int i = 0; i < colormap_entries; ++i) {
+    colormap.insert(colormap.end(), {static_cast<png_byte>(i), 0, static_cast<png_byte>(255 - i)});
+  }
+  return png_image_write_to_file(&image, path.c_str(), 0, indices.data(), 0, colormap.data()) != 0;
+}
+
+bool WriteGrayPng(const std::string& path, int width, int height) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  image.width = static_cast<png_uint_32>(width);
+  image.height = static_cast<png_uint_32>(height);
+  image.format = PNG_FORMAT_GRAY;
+  const std::vector<std::uint8_t> gray = Ramp(width, height);
+  return png_image_write_to_file(&image, path.c_str(), 0, gray.data(), 0, nullptr) != 0;
+}
+
+std::vector<char> FileBytes(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+constexpr std::size_t kIhdrBitDepthOffset = 24;
+
+TEST_F(LibpngTest, ViewersShowTheFrameWithBackgroundAsPaletteEntryZero) {
+  Framebuffer frame;
+  frame.SetBkColor(1);
+  for (int y = 0; y < kScreenHeight; ++y) {
+    for (int x = 0; x < kScreenWidth; ++x)
+      frame.Put(x, y, static_cast<std::uint8_t>((x / 3 + y) % 16));
+  }
+  const std::string path = PathOf("frame.png");
+  ASSERT_TRUE(WriteFramePng(path, frame));
+  const std::vector<png_byte> rgb = ReadRgb(path);
+  ASSERT_EQ(rgb.size(), 3 * frame.Pixels().size());
+  for (std::size_t i = 0; i < frame.Pixels().size(); ++i) {
+    const std::uint8_t index = frame.Pixels()[i];
+    const Rgb& expected = kVgaPalette[index == 0 ? 1 : index];
+    ASSERT_EQ((std::array{rgb[3 * i], rgb[3 * i + 1], rgb[3 * i + 2]}),
+              (std::array{expected.r, expected.g, expected.b}))
+        << "pixel " << i << ", index " << int{index};
+  }
+}
+
+TEST_F(LibpngTest, ReadsPalettePngsOfEveryBitDepth) {
+  struct Case {
+    int colormap_entries;
+    char bit_depth;
+  };
+  for (const Case& c : {Case{2, 1}, Case{4, 2}, Case{16, 4}, Case{256, 8}}) {
+    SCOPED_TRACE("bit depth " + std::to_string(c.bit_depth));
+    constexpr int kWidth = 19;
+    constexpr int kHeight = 14;
+    std::vector<std::uint8_t> indices;
+    for (int i = 0; i < kWidth * kHeight; ++i) {
+      indices.push_back(static_cast<std::uint8_t>((i * 7) % c.colormap_entries));
+    }
+    const std::string path = PathOf("depth.png");
+    ASSERT_TRUE(WriteColormapPng(path, kWidth, kHeight, indices, c.colormap_entries));
+    ASSERT_EQ(FileBytes(path).at(kIhdrBitDepthOffset), c.bit_depth);
+
+    const std::optional<IndexedImage> read = ReadIndexedPng(path);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->width, kWidth);
+    EXPECT_EQ(read->height, kHeight);
+    EXPECT_EQ(read->indices, indices);
+  }
+}
+
+TEST_F(LibpngTest, GrayFilesAreRefused) {
+  ASSERT_TRUE(WriteGrayPng(PathOf("gray.png"), 8, 8));
+  EXPECT_FALSE(ReadIndexedPng(PathOf("gray.png")));
+}
+
+}  // namespace
+}  // namespace velmora
