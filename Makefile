@@ -1,5 +1,5 @@
 # The two front-door commands: `make run` and `make test`.
-.PHONY: run test sanitize debug clang lint bench
+.PHONY: run test sanitize debug clang lint bench web web-serve web-test
 
 # Builds the programs only and starts velmora2 in demo/ (log on, a few records).
 run:
@@ -39,3 +39,23 @@ bench:
 	cmake --preset release
 	cmake --build --preset release
 	build/release/velmora_bench
+
+# The program as a web page: build/web/ with index.html, page.js, velmora2.js
+# and velmora2.wasm (Debian's emscripten; the preset sets NODE_PATH for it).
+web:
+	tools/install-deps.sh web
+	cmake --preset web
+	cmake --build --preset web
+
+# Serves build/web/ on 127.0.0.1 for a local try: http://127.0.0.1:8080/
+web-serve: web
+	node tools/web-serve.mjs build/web 8080
+
+# The page in headless Chromium, every frame against velmora2-replay's frame
+# of the same session.
+web-test: web
+	tools/install-deps.sh run test web-test
+	cmake --preset release
+	cmake --build --preset release --target velmora2-replay
+	cd tests/web && npm ci --no-audit --no-fund --ignore-scripts
+	node --test tests/web/

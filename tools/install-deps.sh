@@ -11,6 +11,8 @@ declare -A sets=(
   [test]="libgtest-dev libbenchmark-dev libpng-dev xvfb xdotool x11-apps x11-utils imagemagick python3"
   [windows]="cmake ninja-build g++-mingw-w64-x86-64-posix libz-mingw-w64-dev googletest wine wine64 zip xvfb xdotool x11-apps imagemagick"
   [lint]="clang-14 clang-tidy-14 clang-format-14 shellcheck"
+  [web]="emscripten node-acorn cmake ninja-build"
+  [web-test]="chromium"
 )
 
 [ $# -gt 0 ] || set -- run
@@ -19,6 +21,8 @@ for set_name in "$@"; do
   [ -n "${sets[$set_name]+x}" ] || { echo "install-deps: no set \"$set_name\"" >&2; exit 2; }
   read -r -a listed <<<"${sets[$set_name]}"
   packages+=("${listed[@]}")
+  # Debian's npm conflicts with other builds of node that bring their own.
+  [[ $set_name == web-test ]] && ! command -v npm >/dev/null && packages+=(npm)
 done
 
 missing=()

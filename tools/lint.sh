@@ -32,10 +32,13 @@ for layer in "${!allowed[@]}"; do
     [[ " ${allowed[$layer]} " == *" $folder "* ]] || fail "$file includes \"${included#*\"}"
   done < <(grep -rHn '#include "' "src/$layer" || true)
 done
-# SDL, X11 and libpng stay in their own folders.
+# SDL, X11, emscripten and libpng stay in their own folders.
 while read -r file; do
   fail "$file includes SDL or X11"
 done < <(grep -rlE '#include <(SDL|X11/)' src | grep -v '^src/hosts/sdl/')
+while read -r file; do
+  fail "$file uses emscripten"
+done < <(grep -rlE '#include <emscripten|EM_(ASYNC_)?JS\(' src | grep -v '^src/hosts/web/')
 while read -r file; do
   fail "$file includes libpng"
 done < <(grep -rl '#include <png.h>' src | grep -v '^src/testing/')

@@ -1,0 +1,10 @@
+#include "hosts/host_factory.h"
+#include "hosts/web/web_host.h"
+
+namespace velmora {
+
+std::unique_ptr<Host> MakeDesktopHost() {
+  return std::make_unique<WebHost>();
+}
+
+}  // namespace velmora

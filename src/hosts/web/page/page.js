@@ -1,0 +1,303 @@
+'use strict';
+// The page's side of the web host (web_host.cpp calls VelmoraPage) and the
+// page around the canvas: buttons, console panel, folders, scaling.
+
+const VelmoraPage = (() => {
+  const kWidth = 640;
+  const kHeight = 480;
+  const kKeyQueueLimit = 256;
+  const $ = (id) => document.getElementById(id);
+  const canvas = $('screen');
+  const context = canvas.getContext('2d', { alpha: false });
+  const stage = $('stage');
+  const panel = $('console');
+  const status = $('status');
+  const restartButton = $('restart');
+
+  const keys = [];
+  let breakPending = false;
+  let wakeUp = null;
+  let image = null;
+  let running = null;  // the run's promise while the program runs
+  let directory = '/demo';
+  let folderCount = 0;
+  let lastLook = {};
+  // What tests and figures read: every console write, frames put on the
+  // canvas, and how many keys the program had taken when it last waited for one.
+  const state = {
+    transcript: '',
+    frames: 0,
+    firstFrameMs: null,
+    keysTaken: 0,
+    settledAfter: -1,
+    exitCode: null,
+    runs: 0,
+  };
+
+  function setStatus(text) {
+    status.textContent = text;
+  }
+
+  // The largest whole number of device pixels per pixel that fits the stage.
+  function fit() {
+    const ratio = window.devicePixelRatio || 1;
+    const box = stage.getBoundingClientRect();
+    const scale = Math.max(1, Math.floor(Math.min(box.width * ratio / kWidth,
+                                                  box.height * ratio / kHeight)));
+    canvas.style.width = `${kWidth * scale / ratio}px`;
+    canvas.style.height = `${kHeight * scale / ratio}px`;
+  }
+
+  function clearCanvas() {
+    context.fillStyle = '#000';
+    context.fillRect(0, 0, kWidth, kHeight);
+  }
+
+  function wake() {
+    if (wakeUp) wakeUp();
+  }
+
+  function toggleFullscreen() {
+    if (document.fullscreenElement) {
+      document.exitFullscreen();
+      return;
+    }
+    stage.requestFullscreen().then(() => {
+      // Esc and the browser's own shortcuts reach the program only under a
+      // keyboard lock; without one Esc leaves full screen.
+      if (navigator.keyboard && navigator.keyboard.lock) navigator.keyboard.lock().catch(() => {});
+    }, () => {});
+    canvas.focus();
+  }
+
+  function modifierBits(event) {
+    return (event.shiftKey ? 1 : 0) | (event.ctrlKey ? 2 : 0) | (event.altKey ? 4 : 0) |
+           (event.getModifierState('NumLock') ? 8 : 0) |
+           (event.getModifierState('AltGraph') ? 16 : 0);
+  }
+
+  function onKeyDown(event) {
+    if (!running) return;
+    if (event.altKey && event.code === 'Enter') {
+      event.preventDefault();
+      if (!event.repeat) toggleFullscreen();
+      return;
+    }
+    event.preventDefault();
+    if (keys.length < kKeyQueueLimit) {
+      keys.push({ code: event.code, key: event.key, modifiers: modifierBits(event) });
+    }
+    wake();
+  }
+
+  function onKeyUp(event) {
+    // A lone Alt released would open the browser's menu on some systems.
+    if (running) event.preventDefault();
+  }
+
+  function run(path) {
+    directory = path;
+    keys.length = 0;
+    breakPending = false;
+    panel.textContent = '';
+    clearCanvas();
+    restartButton.hidden = true;
+    state.exitCode = null;
+    state.transcript = '';
+    state.keysTaken = 0;
+    state.settledAfter = -1;
+    lastLook = {};
+    state.runs += 1;
+    setStatus('Program bezi');
+    canvas.focus();
+    running = Module.ccall('velmora_run', 'number', ['string'], [path], { async: true }).then(
+      (code) => {
+        running = null;
+        state.exitCode = code;
+        setStatus(`Program skoncil, navratovy kod ${code}`);
+        restartButton.hidden = false;
+        restartButton.focus();
+      },
+      (error) => {
+        running = null;
+        setStatus(`Chyba: ${error}`);
+        throw error;
+      });
+    return running;
+  }
+
+  // Ends the running program through the break path, then runs `path`.
+  async function runAfterBreak(path) {
+    if (running) {
+      breakPending = true;
+      wake();
+      await running;
+    }
+    return run(path);
+  }
+
+  // Puts a folder's configuration and record directory into the module's
+  // file system, read-only; entries are {path, data} with data null for a
+  // directory. Only velmora2.cfg and ZAZNAMY/ (any case) are taken.
+  function mountEntries(entries) {
+    folderCount += 1;
+    const root = `/slozka${folderCount}`;
+    const wanted = (path) => {
+      const parts = path.split('/');
+      if (parts.length === 1) return /^velmora2\.cfg$/i.test(parts[0]) || /^zaznamy$/i.test(parts[0]);
+      return parts.length === 2 && /^zaznamy$/i.test(parts[0]);
+    };
+    const taken = entries.filter((entry) => wanted(entry.path));
+    Module.FS.mkdir(root);
+    const directories = new Set();
+    for (const entry of taken) {
+      const parts = entry.path.split('/');
+      if (parts.length === 2) directories.add(parts[0]);
+      if (entry.data === null) directories.add(entry.path);
+    }
+    for (const name of [...directories].sort((a, b) => a.split('/').length - b.split('/').length)) {
+      Module.FS.mkdir(`${root}/${name}`);
+    }
+    const readOnly = [];
+    for (const entry of taken) {
+      if (entry.data === null) continue;
+      Module.FS.writeFile(`${root}/${entry.path}`, entry.data);
+      readOnly.push(`${root}/${entry.path}`);
+    }
+    for (const path of readOnly) Module.FS.chmod(path, 0o444);
+    for (const name of directories) Module.FS.chmod(`${root}/${name}`, 0o555);
+    return root;
+  }
+
+  async function entriesOfHandle(handle, prefix, depth, entries) {
+    for await (const [name, child] of handle.entries()) {
+      const path = prefix + name;
+      if (child.kind === 'directory') {
+        entries.push({ path, data: null });
+        if (depth === 0) await entriesOfHandle(child, `${path}/`, 1, entries);
+      } else {
+        entries.push({ path, data: new Uint8Array(await (await child.getFile()).arrayBuffer()) });
+      }
+    }
+    return entries;
+  }
+
+  async function entriesOfFileList(files) {
+    const entries = [];
+    for (const file of files) {
+      // "chosen/ZAZNAMY/X.TXT": the chosen folder's own name comes first.
+      const path = (file.webkitRelativePath || file.name).split('/').slice(1).join('/');
+      if (path) entries.push({ path, data: new Uint8Array(await file.arrayBuffer()) });
+    }
+    return entries;
+  }
+
+  async function runEntries(entries) {
+    return runAfterBreak(mountEntries(entries));
+  }
+
+  async function openFolder() {
+    if (window.showDirectoryPicker) {
+      let handle;
+      try {
+        handle = await window.showDirectoryPicker({ mode: 'read' });
+      } catch (error) {
+        canvas.focus();
+        if (error.name === 'AbortError') return;
+        throw error;
+      }
+      await runEntries(await entriesOfHandle(handle, '', 0, []));
+      return;
+    }
+    $('folder').click();
+  }
+
+  $('folder').addEventListener('change', async (event) => {
+    const files = [...event.target.files];
+    event.target.value = '';
+    if (files.length > 0) await runEntries(await entriesOfFileList(files));
+  });
+  $('open').addEventListener('click', () => { openFolder(); });
+  $('break').addEventListener('click', () => {
+    breakPending = true;
+    wake();
+    canvas.focus();
+  });
+  $('fullscreen').addEventListener('click', toggleFullscreen);
+  restartButton.addEventListener('click', () => { runAfterBreak(directory); });
+  window.addEventListener('keydown', onKeyDown);
+  window.addEventListener('keyup', onKeyUp);
+  new ResizeObserver(fit).observe(stage);
+  window.addEventListener('resize', fit);
+  clearCanvas();
+  fit();
+
+  return {
+    state,
+    runEntries,
+    openDisplay() {
+      clearCanvas();
+    },
+    closeDisplay() {
+      clearCanvas();
+    },
+    present(pointer, x, y, width, height) {
+      const buffer = Module.HEAPU8.buffer;
+      if (!image || image.data.buffer !== buffer || image.pointer !== pointer) {
+        image = new ImageData(new Uint8ClampedArray(buffer, pointer, kWidth * kHeight * 4), kWidth, kHeight);
+        image.pointer = pointer;
+      }
+      context.putImageData(image, 0, 0, x, y, width, height);
+      state.frames += 1;
+      if (state.firstFrameMs === null) state.firstFrameMs = performance.now();
+    },
+    consoleWrite(text) {
+      state.transcript += text;
+      panel.textContent += text;
+      panel.scrollTop = panel.scrollHeight;
+    },
+    consoleClear() {
+      panel.textContent = '';
+    },
+    takeBreak() {
+      const pending = breakPending;
+      breakPending = false;
+      return pending;
+    },
+    takeKey() {
+      const down = keys.shift();
+      if (down) state.keysTaken += 1;
+      return down;
+    },
+    wait(ms, forKey) {
+      if (keys.length > 0 || breakPending) return Promise.resolve();
+      // Settled: a second look for a key with nothing taken or drawn since the first.
+      if (forKey) {
+        if (lastLook.keys === state.keysTaken && lastLook.frames === state.frames) {
+          state.settledAfter = state.keysTaken;
+        }
+        lastLook = { keys: state.keysTaken, frames: state.frames };
+      } else {
+        lastLook = {};
+      }
+      return new Promise((resolve) => {
+        const timer = setTimeout(done, ms);
+        function done() {
+          clearTimeout(timer);
+          wakeUp = null;
+          resolve();
+        }
+        wakeUp = done;
+      });
+    },
+    start() {
+      run(directory);
+    },
+  };
+})();
+
+var Module = {
+  onRuntimeInitialized() {
+    VelmoraPage.start();
+  },
+};

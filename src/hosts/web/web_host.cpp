@@ -1,0 +1,162 @@
+#include "hosts/web/web_host.h"
+
+#include <emscripten.h>
+#include <time.h>
+
+#include <algorithm>
+#include <cstdio>
+
+#include "platform/scaler.h"
+
+// The page's side of the host: page.js defines VelmoraPage before the module
+// starts.
+EM_JS(void, PageOpenDisplay, (), { VelmoraPage.openDisplay(); });
+EM_JS(void, PageCloseDisplay, (), { VelmoraPage.closeDisplay(); });
+EM_JS(void, PagePresent, (const void* rgba, int x, int y, int width, int height),
+      { VelmoraPage.present(rgba, x, y, width, height); });
+EM_JS(void, PageConsoleWrite, (const char* utf8, int length),
+      { VelmoraPage.consoleWrite(UTF8ToString(utf8, length)); });
+EM_JS(void, PageConsoleClear, (), { VelmoraPage.consoleClear(); });
+EM_JS(int, PageBreakPending, (), { return VelmoraPage.takeBreak() ? 1 : 0; });
+// Writes the oldest queued keydown's code and key (NUL-terminated, cut to
+// `size` bytes each) and returns its modifier bits, or -1 when none is queued.
+EM_JS(int, PageTakeKey, (char* code, char* key, int size), {
+  const down = VelmoraPage.takeKey();
+  if (!down) return -1;
+  stringToUTF8(down.code, code, size);
+  stringToUTF8(down.key, key, size);
+  return down.modifiers;
+});
+// Resolves on a keydown, a break or after `ms`; the page is told whether the
+// program waits for a key, so a test knows when a frame has settled.
+EM_ASYNC_JS(void, PageWait, (int ms, int for_key),
+            { await VelmoraPage.wait(ms, Boolean(for_key)); });
+
+namespace velmora {
+namespace {
+
+// The modifier bits of PageTakeKey, as page.js sets them.
+constexpr int kShiftBit = 1;
+constexpr int kCtrlBit = 2;
+constexpr int kAltBit = 4;
+constexpr int kNumLockBit = 8;
+constexpr int kAltGraphBit = 16;
+
+// Enough for any KeyboardEvent.code and for a key's one character.
+constexpr int kKeyTextSize = 32;
+
+// The smallest box around the pixels that differ between two frames.
+Framebuffer::DirtyBox ChangedBox(std::span<const std::uint8_t> shown,
+                                 std::span<const std::uint8_t> next) {
+  Framebuffer::DirtyBox box;
+  for (int y = 0; y < kScreenHeight; ++y) {
+    const std::uint8_t* row = next.data() + static_cast<std::ptrdiff_t>(y) * kScreenWidth;
+    const std::uint8_t* old = shown.data() + static_cast<std::ptrdiff_t>(y) * kScreenWidth;
+    const auto first = std::mismatch(row, row + kScreenWidth, old).first;
+    if (first == row + kScreenWidth) continue;
+    int last = kScreenWidth - 1;
+    while (row[last] == old[last]) --last;
+    box.x1 = std::min(box.x1, static_cast<int>(first - row));
+    box.x2 = std::max(box.x2, last);
+    box.y1 = std::min(box.y1, y);
+    box.y2 = y;
+  }
+  return box;
+}
+
+}  // namespace
+
+WebHost::WebHost() : rgba_(kPixels) {}
+
+bool WebHost::OpenDisplay() {
+  if (open_) return true;
+  PageOpenDisplay();
+  open_ = true;
+  shown_valid_ = false;
+  keys_.Reset();
+  return true;
+}
+
+void WebHost::CloseDisplay() {
+  if (!open_) return;
+  open_ = false;
+  PageCloseDisplay();
+}
+
+void WebHost::Present(const Framebuffer& frame) {
+  if (!open_) return;
+  const std::span<const std::uint8_t> pixels = frame.Pixels();
+  const std::uint8_t background = frame.State().background;
+  Framebuffer::DirtyBox box{0, 0, kScreenWidth - 1, kScreenHeight - 1};
+  if (shown_valid_ && background == shown_background_) {
+    box = ChangedBox(shown_, pixels);
+    if (box.Empty()) return;
+  }
+  static const TargetColors colors = MapColors([](Rgb rgb) {
+    // Little-endian memory: R, G, B, A in that byte order.
+    return 0xFF000000U | (std::uint32_t{rgb.b} << 16) | (std::uint32_t{rgb.g} << 8) | rgb.r;
+  });
+  const PixelTarget target{reinterpret_cast<std::uint8_t*>(rgba_.data()), kScreenWidth * 4, 4,
+                           kScreenWidth, kScreenHeight};
+  const PixelRect written = ScaleFrameBox({pixels, background}, box, colors, target);
+  std::copy(pixels.begin(), pixels.end(), shown_.begin());
+  shown_background_ = background;
+  shown_valid_ = true;
+  PagePresent(rgba_.data(), written.x, written.y, written.width, written.height);
+}
+
+void WebHost::TakeQueued(std::vector<InputEvent>& events) {
+  if (PageBreakPending() != 0) events.push_back({InputEvent::Kind::kBreak, {}});
+  char code[kKeyTextSize];
+  char key[kKeyTextSize];
+  for (int bits = PageTakeKey(code, key, kKeyTextSize); bits >= 0;
+       bits = PageTakeKey(code, key, kKeyTextSize)) {
+    const KeyModifiers modifiers{(bits & kShiftBit) != 0, (bits & kCtrlBit) != 0,
+                                 (bits & kAltBit) != 0, (bits & kNumLockBit) != 0};
+    keys_.Feed({code, key, modifiers, (bits & kAltGraphBit) != 0}, events);
+  }
+}
+
+void WebHost::WaitEvents(int wait_ms, WaitFor reason, std::vector<InputEvent>& events) {
+  const std::size_t first = events.size();
+  TakeQueued(events);
+  if (events.size() > first || wait_ms <= 0) return;
+  PageWait(wait_ms, reason == WaitFor::kKey ? 1 : 0);
+  TakeQueued(events);
+}
+
+std::int64_t WebHost::SteadyMs() {
+  return static_cast<std::int64_t>(emscripten_get_now());
+}
+
+LocalTime WebHost::Now() {
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  const time_t seconds = now.tv_sec;
+  tm local{};
+  localtime_r(&seconds, &local);
+  return LocalTime{local.tm_year + 1900, local.tm_mon + 1,
+                   local.tm_mday,        local.tm_wday,
+                   local.tm_hour,        local.tm_min,
+                   local.tm_sec,         static_cast<int>(now.tv_nsec / 10'000'000)};
+}
+
+void WebHost::ConsoleWrite(std::string_view utf8) {
+  PageConsoleWrite(utf8.data(), static_cast<int>(utf8.size()));
+}
+
+void WebHost::ConsoleClear() {
+  PageConsoleClear();
+}
+
+BuildInfo WebHost::Build() {
+  char compiler[32];
+  std::snprintf(compiler, sizeof compiler, "C++ (Clang %d.%d.%d)", __clang_major__, __clang_minor__,
+                __clang_patchlevel__);
+  char library[32];
+  std::snprintf(library, sizeof library, "s Emscripten %d.%d.%d", __EMSCRIPTEN_major__,
+                __EMSCRIPTEN_minor__, __EMSCRIPTEN_tiny__);
+  return {compiler, library};
+}
+
+}  // namespace velmora

@@ -1,0 +1,15 @@
+#include <unistd.h>
+
+#include "app/driver.h"
+#include "hosts/host_factory.h"
+#include "platform/internal.h"
+
+// The web page's entry in place of main(): the page starts the program in the
+// directory of the files it runs on, and may start it again once it ended.
+// Returns the exit code; 3 (path not found) when the directory is missing.
+extern "C" int velmora_run(const char* directory) {
+  if (chdir(directory) != 0) return 3;
+  const std::unique_ptr<velmora::Host> host = velmora::MakeDesktopHost();
+  const velmora::HostAttachment attached(*host);
+  return velmora::RunProgram();
+}

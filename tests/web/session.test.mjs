@@ -1,0 +1,170 @@
+// The web page in headless Chromium, driven by real key events: every frame
+// the canvas settles on must equal velmora2-replay's frame of the same
+// session pixel for pixel (the clock masked: the two clocks run apart), and
+// the console panel, the closing lines and the exit code must be the same.
+import assert from 'node:assert/strict';
+import { spawnSync } from 'node:child_process';
+import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { dirname, join, resolve } from 'node:path';
+import { after, before, test } from 'node:test';
+import { fileURLToPath } from 'node:url';
+import { canvasRgb, kHeight, kWidth, openBrowser, pngRgb, until } from './browser.mjs';
+
+const here = dirname(fileURLToPath(import.meta.url));
+const root = resolve(here, '../..');
+const site = process.env.VELMORA_WEB_DIR || join(root, 'build/web');
+const replay = process.env.VELMORA_REPLAY || join(root, 'build/release/velmora2-replay');
+const fixtures = join(root, 'tests/e2e');
+// The clock box and its glyph on the menu bar, inclusive.
+const kClockMask = { x1: 530, y1: 8, x2: 639, y2: 28 };
+
+let session;
+let page;
+let work;
+
+before(async () => {
+  work = mkdtempSync(join(tmpdir(), 'velmora2-web-'));
+  session = await openBrowser(site);
+  page = await session.browser.newPage();
+  await page.setViewport({ width: 1400, height: 800 });
+  page.on('pageerror', (error) => console.error(`page error: ${error.message}`));
+  await page.goto(session.url);
+  // The demo directory runs by itself on load.
+  await until(page, () => VelmoraPage.state.runs === 1 && VelmoraPage.state.settledAfter === 0,
+              undefined, 'the demo to wait for a key');
+});
+
+after(async () => {
+  await session?.close();
+  if (work) rmSync(work, { recursive: true, force: true });
+});
+
+// The folder through the page's folder input, as a person picks it.
+async function chooseFolder(folder) {
+  const input = await page.$('#folder');
+  const runs = await page.evaluate(() => VelmoraPage.state.runs);
+  await input.uploadFile(folder);
+  await until(page, (count) => VelmoraPage.state.runs === count + 1 &&
+                               VelmoraPage.state.settledAfter === 0, runs, 'the folder to run');
+}
+
+function localStart() {
+  const now = new Date();
+  const two = (value) => String(value).padStart(2, '0');
+  return `${now.getFullYear()}-${two(now.getMonth() + 1)}-${two(now.getDate())} ` +
+         `${two(now.getHours())}:${two(now.getMinutes())}:${two(now.getSeconds())}`;
+}
+
+function masked(rgb) {
+  const copy = Buffer.from(rgb);
+  for (let y = kClockMask.y1; y <= kClockMask.y2; ++y) {
+    copy.fill(0, (y * kWidth + kClockMask.x1) * 3, (y * kWidth + kClockMask.x2 + 1) * 3);
+  }
+  return copy;
+}
+
+function assertSameFrame(actual, expected, shot) {
+  const a = masked(actual);
+  const b = masked(expected);
+  let differing = 0;
+  let first = -1;
+  for (let pixel = 0; pixel < kWidth * kHeight; ++pixel) {
+    if (a.compare(b, pixel * 3, pixel * 3 + 3, pixel * 3, pixel * 3 + 3) !== 0) {
+      differing += 1;
+      if (first < 0) first = pixel;
+    }
+  }
+  assert.equal(differing, 0, `${shot}: ${differing} pixels differ from the replay, the first at ` +
+                             `(${first % kWidth}, ${Math.floor(first / kWidth)})`);
+}
+
+// Runs the steps on the page, then the replay on the same script, and
+// compares: steps are {keys: [[puppeteer key, modifiers, script word]...]} or
+// {shot: NAME} or {click: selector, word}; returns the page's exit code.
+async function runSession(name, folder, steps) {
+  const dir = join(work, name);
+  const start = localStart();
+  const script = [];
+  const frames = new Map();
+  let sent = 0;
+  for (const step of steps) {
+    if (step.shot) {
+      frames.set(step.shot, await canvasRgb(page));
+      script.push(`shot:${step.shot}`);
+      continue;
+    }
+    if (step.click) {
+      await page.click(step.click);
+      script.push(step.word);
+    }
+    for (const [key, modifiers = [], word] of step.keys || []) {
+      for (const modifier of modifiers) await page.keyboard.down(modifier);
+      await page.keyboard.press(key);
+      for (const modifier of [...modifiers].reverse()) await page.keyboard.up(modifier);
+      script.push(word);
+      sent += 1;
+    }
+    await until(page, (count) => VelmoraPage.state.exitCode !== null ||
+                                 VelmoraPage.state.settledAfter === count,
+                sent, `${name}: the program to take ${sent} keys`);
+  }
+  await until(page, () => VelmoraPage.state.exitCode !== null, undefined, `${name}: the end`);
+  const { exitCode, transcript } = await page.evaluate(() => VelmoraPage.state);
+  const panel = await page.$eval('#console', (element) => element.textContent);
+
+  const replayed = spawnSync(replay, ['--dir', folder, '--start', start, '--out', dir, ...script],
+                             { encoding: 'utf8' });
+  assert.equal(exitCode, replayed.status, `${name}: exit code ${exitCode}, the replay's ` +
+                                          `${replayed.status} (${replayed.stderr})`);
+  assert.equal(transcript, replayed.stdout, `${name}: the console differs from the replay's`);
+  assert.ok(replayed.stdout.endsWith(panel), `${name}: the panel shows other text`);
+  for (const [shot, rgb] of frames) {
+    const expected = pngRgb(readFileSync(join(dir, `${shot}.png`)));
+    assertSameFrame(rgb, expected.rgb, `${name}: ${shot}`);
+  }
+  return { exitCode, transcript };
+}
+
+const press = (key, word, modifiers = []) => [key, modifiers, word];
+
+test('a session with the password gate, the menus, a box and the exit question', async () => {
+  await chooseFolder(join(fixtures, 'log_with_password'));
+  const { exitCode, transcript } = await runSession('log_with_password',
+                                                    join(fixtures, 'log_with_password'), [
+    { shot: 'gate' },
+    { keys: [...'Heslo1'].map((c) => press(c, c)) }, { shot: 'typed' },
+    { keys: [press('Enter', 'Enter')] }, { shot: 'menu' },
+    { keys: [press('ArrowRight', 'Right'), press('ArrowRight', 'Right')] }, { shot: 'right' },
+    { keys: [press('i', 'i')] }, { shot: 'submenu' },
+    { keys: [press('a', 'a')] }, { shot: 'author' },
+    { keys: [press('Escape', 'Esc')] }, { shot: 'back' },
+    { keys: [press('Escape', 'Esc')] }, { shot: 'closed' },
+    { keys: [press('ArrowLeft', 'Left')] }, { shot: 'left' },
+    { keys: [press('F10', 'F10')] }, { shot: 'question' },
+    { keys: [press('n', 'n')] }, { shot: 'refused' },
+    { keys: [press('F10', 'F10'), press('a', 'a')] },
+  ]);
+  assert.equal(exitCode, 0);
+  assert.match(transcript, /■ Kontrola souboru CFG \.\.\. OK\n/);
+  assert.ok(transcript.endsWith('\nKonec ...\n'), 'the closing lines');
+});
+
+test('Ctrl+Break and the break button end the program with "^C" and 255', async () => {
+  for (const [name, step] of [
+    ['ctrl_break', { keys: [press('Pause', 'Break', ['Control'])] }],
+    ['break_button', { click: '#break', word: 'Break' }],
+  ]) {
+    const runs = await page.evaluate(() => VelmoraPage.state.runs);
+    await page.click('#restart');
+    await until(page, (count) => VelmoraPage.state.runs === count + 1 &&
+                                 VelmoraPage.state.settledAfter === 0, runs, `${name}: a restart`);
+    const { exitCode, transcript } = await runSession(name, join(fixtures, 'log_with_password'), [
+      { shot: 'gate' }, step,
+    ]);
+    assert.equal(exitCode, 255, name);
+    assert.ok(transcript.endsWith('^C\n'), `${name}: the console ends with ^C`);
+    const status = await page.$eval('#status', (element) => element.textContent);
+    assert.match(status, /255/, `${name}: the exit code is shown`);
+  }
+});

@@ -1,0 +1,43 @@
+// Serves a folder over HTTP on 127.0.0.1 only: the web page for a local try
+// (make web-serve) and for the browser tests.
+//   node tools/web-serve.mjs [DIR] [PORT]
+import { createServer } from 'node:http';
+import { readFile } from 'node:fs/promises';
+import { extname, join, normalize, resolve } from 'node:path';
+import { fileURLToPath } from 'node:url';
+
+const kTypes = {
+  '.html': 'text/html; charset=utf-8',
+  '.js': 'text/javascript; charset=utf-8',
+  '.wasm': 'application/wasm',
+  '.png': 'image/png',
+};
+
+// Resolves to the server once it listens; port 0 picks a free one.
+export function serve(directory, port = 0) {
+  const root = resolve(directory);
+  const server = createServer(async (request, response) => {
+    const path = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
+    const file = normalize(join(root, path === '/' ? 'index.html' : path));
+    const type = kTypes[extname(file)];
+    if (!file.startsWith(root + '/') || !type || request.method !== 'GET') {
+      response.writeHead(404).end();
+      return;
+    }
+    try {
+      const body = await readFile(file);
+      response.writeHead(200, { 'Content-Type': type, 'Cache-Control': 'no-cache' }).end(body);
+    } catch {
+      response.writeHead(404).end();
+    }
+  });
+  return new Promise((done, fail) => {
+    server.once('error', fail);
+    server.listen(port, '127.0.0.1', () => done(server));
+  });
+}
+
+if (process.argv[1] === fileURLToPath(import.meta.url)) {
+  const server = await serve(process.argv[2] || 'build/web', Number(process.argv[3] || 8080));
+  console.log(`Velmora II: http://127.0.0.1:${server.address().port}/ (Ctrl+C ends)`);
+}
