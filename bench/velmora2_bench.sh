@@ -5,10 +5,12 @@
 # and peak memory; each figure beside its goal.
 #
 # usage: velmora2_bench.sh [VELMORA2] [WxHxDEPTH]
+#   the configuration is written by velmora2-config beside VELMORA2
 set -eu
 
 root=$(cd "$(dirname "$0")/.." && pwd)
 program=$(realpath "${1:-$root/build/release/velmora2}")
+config_tool=$(dirname "$program")/velmora2-config
 screen=${2:-1280x1024x24}
 readonly title="Velmora II"
 readonly idle_seconds=10
@@ -17,6 +19,7 @@ readonly pauses_ms=654  # the console phase's pauses: 99 + 111 + 111 + 333
 for tool in Xvfb xdotool xwd; do
   command -v "$tool" >/dev/null || { echo "velmora2_bench: $tool is missing" >&2; exit 2; }
 done
+[[ -x $config_tool ]] || { echo "velmora2_bench: no velmora2-config at $config_tool" >&2; exit 2; }
 
 work=$(mktemp -d)
 # shellcheck source=tests/e2e/virtual_display.sh
@@ -25,9 +28,9 @@ trap 'stop_processes; rm -rf "$work"' EXIT
 
 start_virtual_display "$screen" "$work" || { echo "velmora2_bench: Xvfb did not start" >&2; exit 2; }
 
-# Password "Heslo1" (stored one code higher), log on, a few records.
+# Password "Heslo1", log on, a few records.
 mkdir -p "$work/run/ZAZNAMY"
-printf 'Iftmp2\r\nTRUE\r\n' >"$work/run/velmora2.cfg"
+echo Heslo1 | "$config_tool" --password-stdin --log on --output "$work/run/velmora2.cfg"
 for name in ADRESAR.TXT CENIK.TXT FAKTURY.DAT; do echo zaznam >"$work/run/ZAZNAMY/$name"; done
 
 # shellcheck source=bench/goal_report.sh

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "app/config.h"
 #include "support/tool_run.h"
 #include "testing/png_file.h"
 
@@ -21,7 +22,7 @@ constexpr const char* kConfigRead =
 
 class ReplayToolTest : public ::testing::Test {
  protected:
-  void WriteConfig() { WriteFileBytes(dir_ / "velmora2.cfg", "\r\nTRUE\r\n"); }
+  void WriteConfig() { WriteFileBytes(dir_ / kConfigFileName, ConfigFileBytes(Text(), true)); }
 
   ToolResult Replay(const std::vector<std::string>& script, const std::string& out = "out") {
     std::vector<std::string> args = {"--dir", dir_.Path().string(), "--out", dir_ / out};

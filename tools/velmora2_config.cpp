@@ -27,7 +27,6 @@ constexpr int kUsageError = 64;
 constexpr int kFailure = 1;
 
 // The password gate's entry field holds this many characters.
-constexpr std::size_t kEntryFieldCapacity = 22;
 
 constexpr const char* kUsage =
     "Usage: velmora2-config [--output FILE] [--log on|off] [--password-stdin]\n"
@@ -115,16 +114,11 @@ Options ParseOptions(int argc, char** argv) {
   return options;
 }
 
-bool StoredFormIsAlphanumeric(std::uint8_t code) {
-  return code + deployment::kScrambleOffset <= 0xFF &&
-         IsAlphanumeric(static_cast<std::uint8_t>(code + deployment::kScrambleOffset));
-}
-
 std::string UnusableCharacters() {
   std::string list;
   for (int code = 0; code < 0x100; ++code) {
     const auto character = static_cast<std::uint8_t>(code);
-    if (IsAlphanumeric(character) && !StoredFormIsAlphanumeric(character)) {
+    if (IsAlphanumeric(character) && !StoresAsAlphanumeric(character)) {
       if (!list.empty()) list += ' ';
       list += static_cast<char>(character);
     }
@@ -141,7 +135,7 @@ std::optional<std::string> PasswordRefusal(std::string_view password) {
       return position +
              " is not a letter or digit (0-9, A-Z, a-z); the entry field takes nothing else";
     }
-    if (!StoredFormIsAlphanumeric(code)) {
+    if (!StoresAsAlphanumeric(code)) {
       return position +
              " would be stored as a character that is not a letter or digit, so the "
              "program would start without a password; with scramble offset " +
@@ -149,16 +143,11 @@ std::optional<std::string> PasswordRefusal(std::string_view password) {
              " these cannot be used: " + UnusableCharacters();
     }
   }
-  if (password.size() > kEntryFieldCapacity) {
+  if (password.size() > kPasswordCapacity) {
     return "the password has " + std::to_string(password.size()) +
-           " characters; the entry field holds " + std::to_string(kEntryFieldCapacity);
+           " characters; the entry field holds " + std::to_string(kPasswordCapacity);
   }
   return std::nullopt;
-}
-
-std::string ConfigFileBytes(std::string_view password, bool log_on) {
-  const Text stored = ScramblePassword(Text(password));
-  return std::string(stored.View()) + "\r\n" + (log_on ? "TRUE" : "FALSE") + "\r\n";
 }
 
 void StripLineEnd(std::string& line) {
@@ -196,7 +185,7 @@ int WriteConfig(const Options& options) {
     throw Failure{"password refused: " + *refusal + "; nothing written"};
   }
   if (const auto failure =
-          WriteSecretFile(options.output_path, ConfigFileBytes(password, options.log_on))) {
+          WriteSecretFile(options.output_path, ConfigFileBytes(Text(password), options.log_on))) {
     throw Failure{*failure};
   }
   return 0;
@@ -215,8 +204,8 @@ std::string DescribePassword(Text line) {
                        (line.Length() == 1 ? " character)\n" : " characters)\n");
   constexpr const char* kLockedOut =
       ": it can never be typed, and the program ends after three wrong attempts\n";
-  if (line.Length() > kEntryFieldCapacity) {
-    report += "note: the entry field holds " + std::to_string(kEntryFieldCapacity) + " characters" +
+  if (line.Length() > kPasswordCapacity) {
+    report += "note: the entry field holds " + std::to_string(kPasswordCapacity) + " characters" +
               kLockedOut;
   }
   for (std::size_t i = 0; i < line.Length(); ++i) {
@@ -260,7 +249,7 @@ int CheckConfig(const std::string& path) {
     const Text setting_line = ReadTextLine(file);
     CloseTextFile(file);
     std::cout << DescribePassword(password_line)
-              << (setting_line == Text("TRUE") ? "log: ON\n" : "log: OFF\n");
+              << (IsLogOnSetting(setting_line) ? "log: ON\n" : "log: OFF\n");
   } catch (const ProgramExit&) {
     std::string message = console.Transcript();
     if (!message.empty() && message.back() == '\n') message.pop_back();

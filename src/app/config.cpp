@@ -21,6 +21,23 @@ Text ScramblePassword(const Text& password) {
   return stored;
 }
 
+bool StoresAsAlphanumeric(std::uint8_t code) {
+  const int stored = code + deployment::kScrambleOffset;
+  return stored <= 0xFF && IsAlphanumeric(static_cast<std::uint8_t>(stored));
+}
+
+bool IsLogOnSetting(const Text& line) {
+  return line == Text(kLogOnSetting);
+}
+
+std::string ConfigFileBytes(const Text& password, bool log_on) {
+  std::string bytes(ScramblePassword(password).View());
+  bytes += kConfigLineEnd;
+  bytes += log_on ? kLogOnSetting : kLogOffSetting;
+  bytes += kConfigLineEnd;
+  return bytes;
+}
+
 bool DescramblePassword(Text& stored) {
   for (std::size_t i = 0; i < stored.Length(); ++i) {
     if (!IsAlphanumeric(stored[i])) return false;
@@ -62,7 +79,7 @@ void ReadConfig() {
   ConsoleWriteChar(kProgressMark);
   ConsoleWrite(" Cteni nastaveni CFG ... ");
   const Text setting = ReadTextLine(CfgFile);
-  CommandDisplay = setting == Text("TRUE");
+  CommandDisplay = IsLogOnSetting(setting);
   ConsoleWrite(CommandDisplay ? "ON" : "OFF");
   ConsoleWriteLine();
   Delay(333);

@@ -28,8 +28,7 @@ Session::~Session() {
 }
 
 void Session::WriteConfig(std::string_view password, bool log_on) {
-  const Text stored = ScramblePassword(Text(password));
-  WriteRawConfig(std::string(stored.View()) + "\r\n" + (log_on ? "TRUE" : "FALSE") + "\r\n");
+  WriteRawConfig(ConfigFileBytes(Text(password), log_on));
 }
 
 void Session::WriteRawConfig(std::string_view bytes) {
