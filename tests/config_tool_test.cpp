@@ -1,6 +1,13 @@
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -212,6 +219,162 @@ TEST(ConfigToolTest, CheckOfAMissingFileFails) {
   EXPECT_EQ(result.exit_code, 1);
   EXPECT_NE(result.err.find("file not found"), std::string::npos) << result.err;
   EXPECT_TRUE(result.out.empty());
+}
+
+}  // namespace
+}  // namespace velmora
+
+namespace velmora {
+namespace {
+
+std::vector<std::string> EntryNames(const std::filesystem::path& dir) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+struct LongLineCase {
+  const char* label;
+  std::string input_file;  // empty: `bytes` written to a file
+  std::string bytes;
+};
+
+// Old versions held the whole line: a line from /dev/zero never ends.
+TEST(ConfigToolTest, RefusesAnOverlongInputLineInConstantMemory) {
+  const TempDir dir;
+  const std::vector<LongLineCase> cases = {
+      {"257 bytes", "", std::string(257, 'a') + "\n"},
+      {"257 bytes before CR LF", "", std::string(257, 'a') + "\r\n"},
+      {"16 MiB without a line end", "", std::string(16 << 20, 'a')},
+      {"endless zeros", "/dev/zero", ""},
+  };
+  for (const LongLineCase& line : cases) {
+    SCOPED_TRACE(line.label);
+    std::filesystem::path input = line.input_file;
+    if (input.empty()) {
+      input = dir / "input";
+      WriteFileBytes(input, line.bytes);
+    }
+    const WatchedRun result =
+        RunWatched(kTool, {"--password-stdin", "--output", dir / "out.cfg"}, input, [](pid_t) {});
+    EXPECT_EQ(result.exit_code, 1);
+    EXPECT_NE(result.err.find("the input line is longer than 256 bytes"), std::string::npos)
+        << result.err;
+    EXPECT_LT(result.max_rss_kb, 64 * 1024);
+    EXPECT_FALSE(std::filesystem::exists(dir / "out.cfg"));
+  }
+  // 256 bytes are read (and then refused as a password, not as a line).
+  const ToolResult result =
+      RunTool(kTool, {"--password-stdin", "--output", dir / "out.cfg"}, std::string(256, 'a'));
+  EXPECT_NE(result.err.find("the password has 256 characters"), std::string::npos) << result.err;
+}
+
+struct SpecialOutput {
+  const char* label;
+  std::string kind;  // as the refusal names it
+  void (*make)(const std::string& path);
+};
+
+TEST(ConfigToolTest, RefusesAnOutputThatIsNotARegularFile) {
+  std::vector<SpecialOutput> outputs = {
+      {"FIFO", "FIFO", [](const std::string& path) { mkfifo(path.c_str(), 0600); }},
+      {"directory", "directory",
+       [](const std::string& path) { std::filesystem::create_directory(path); }},
+      {"socket", "socket",
+       [](const std::string& path) {
+         const int sock = socket(AF_UNIX, SOCK_STREAM, 0);
+         sockaddr_un address{};
+         address.sun_family = AF_UNIX;
+         std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
+         bind(sock, reinterpret_cast<const sockaddr*>(&address), sizeof address);
+         close(sock);
+       }},
+      {"link to a FIFO", "FIFO",
+       [](const std::string& path) {
+         mkfifo((path + "-target").c_str(), 0600);
+         std::filesystem::create_symlink(path + "-target", path);
+       }},
+  };
+  // A private null device stands for the system's.
+  if (geteuid() == 0) {
+    outputs.push_back({"device", "device", [](const std::string& path) {
+                         mknod(path.c_str(), S_IFCHR | 0666, makedev(1, 3));
+                       }});
+  }
+  for (const SpecialOutput& output : outputs) {
+    SCOPED_TRACE(output.label);
+    const TempDir dir;
+    const std::string path = dir / "velmora2.cfg";
+    output.make(path);
+    struct stat before {};
+    ASSERT_EQ(stat(path.c_str(), &before), 0);
+    const std::vector<std::string> entries = EntryNames(dir.Path());
+    const ToolResult result = RunTool(kTool, {"--password-stdin", "--output", path}, "Abc\n");
+    EXPECT_EQ(result.exit_code, 1);
+    EXPECT_NE(result.err.find("is a " + output.kind + ", not a regular file"), std::string::npos)
+        << result.err;
+    struct stat after {};
+    ASSERT_EQ(stat(path.c_str(), &after), 0);
+    EXPECT_EQ(after.st_mode, before.st_mode);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(EntryNames(dir.Path()), entries);
+  }
+}
+
+TEST(ConfigToolTest, WritesNamesUpToTheFileSystemsLimit) {
+  const TempDir dir;
+  for (const std::size_t length : {249, 250, 255}) {
+    SCOPED_TRACE(length);
+    const std::string path = dir / std::string(length, 'v');
+    const ToolResult result = RunTool(kTool, {"--password-stdin", "--output", path}, "Abc\n");
+    ASSERT_EQ(result.exit_code, 0) << result.err;
+    EXPECT_EQ(FileMode(path), 0600);
+    EXPECT_EQ(ReadFileBytes(path), StoredLine("Abc") + "\r\nFALSE\r\n");
+    std::filesystem::remove(path);
+    EXPECT_TRUE(EntryNames(dir.Path()).empty());
+  }
+  const ToolResult result =
+      RunTool(kTool, {"--password-stdin", "--output", dir / std::string(256, 'v')}, "Abc\n");
+  EXPECT_EQ(result.exit_code, 1);
+  EXPECT_NE(result.err.find("File name too long"), std::string::npos) << result.err;
+  EXPECT_TRUE(EntryNames(dir.Path()).empty());
+}
+
+// The tool is held in its fsync (strace delays it) while the signal comes:
+// the moment the password lies in the temporary file.
+TEST(ConfigToolTest, ASignalWhileWritingLeavesNoTemporaryFile) {
+  if (access("/usr/bin/strace", X_OK) != 0) GTEST_SKIP() << "strace is missing";
+  for (const int signal_number : {SIGINT, SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(strsignal(signal_number));
+    const TempDir dir;
+    const std::string path = dir / kConfigFileName;
+    WriteFileBytes(path, "old\r\nTRUE\r\n");
+    const TempDir input_dir;
+    WriteFileBytes(input_dir / "in", "Abc\n");
+    bool seen = false;
+    const WatchedRun result = RunWatched(
+        "/usr/bin/strace",
+        {"-f", "-o", "/dev/null", "-e", "trace=fsync", "-e", "inject=fsync:delay_enter=1000000",
+         kTool, "--password-stdin", "--output", path},
+        input_dir.Path() / "in", [&](pid_t strace_pid) {
+          for (int i = 0; i < 500 && !seen; ++i) {
+            seen = EntryNames(dir.Path()).size() > 1;
+            usleep(10'000);
+          }
+          // The tool is strace's only child.
+          const std::string children =
+              ReadFileBytes("/proc/" + std::to_string(strace_pid) + "/task/" +
+                            std::to_string(strace_pid) + "/children");
+          kill(static_cast<pid_t>(std::atoi(children.c_str())), signal_number);
+        });
+    EXPECT_TRUE(seen) << "no temporary file appeared";
+    EXPECT_NE(result.exit_code, 0);
+    EXPECT_EQ(EntryNames(dir.Path()), std::vector<std::string>{kConfigFileName});
+    EXPECT_EQ(ReadFileBytes(path), "old\r\nTRUE\r\n");
+  }
 }
 
 }  // namespace

@@ -8,11 +8,12 @@ set -euo pipefail
 
 declare -A sets=(
   [run]="cmake ninja-build g++ pkg-config libsdl2-dev libx11-dev zlib1g-dev"
-  [test]="libgtest-dev libbenchmark-dev libpng-dev xvfb xdotool x11-apps x11-utils imagemagick python3"
+  [test]="libgtest-dev libbenchmark-dev libpng-dev xvfb xdotool x11-apps x11-utils imagemagick python3 strace"
   [windows]="cmake ninja-build g++-mingw-w64-x86-64-posix libz-mingw-w64-dev googletest wine wine64 zip xvfb xdotool x11-apps imagemagick"
   [lint]="clang-14 clang-tidy-14 clang-format-14 shellcheck"
   [web]="emscripten node-acorn cmake ninja-build"
   [web-test]="chromium"
+  [fuzz]="clang-14 libclang-rt-14-dev"
 )
 
 [ $# -gt 0 ] || set -- run

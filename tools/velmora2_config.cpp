@@ -11,22 +11,15 @@
 #include <vector>
 
 #include "app/config.h"
+#include "config_file.h"
 #include "deployment.h"
 #include "hosts/tool_io.h"
-#include "platform/host.h"
-#include "platform/internal.h"
-#include "platform/program_exit.h"
-#include "platform/text_file.h"
-#include "program/password.h"
-#include "testing/scripted_host.h"
 
 namespace velmora {
 namespace {
 
 constexpr int kUsageError = 64;
 constexpr int kFailure = 1;
-
-// The password gate's entry field holds this many characters.
 
 constexpr const char* kUsage =
     "Usage: velmora2-config [--output FILE] [--log on|off] [--password-stdin]\n"
@@ -114,58 +107,8 @@ Options ParseOptions(int argc, char** argv) {
   return options;
 }
 
-std::string UnusableCharacters() {
-  std::string list;
-  for (int code = 0; code < 0x100; ++code) {
-    const auto character = static_cast<std::uint8_t>(code);
-    if (IsAlphanumeric(character) && !StoresAsAlphanumeric(character)) {
-      if (!list.empty()) list += ' ';
-      list += static_cast<char>(character);
-    }
-  }
-  return list;
-}
-
-// Positions only: the refusal must not show the secret.
-std::optional<std::string> PasswordRefusal(std::string_view password) {
-  for (std::size_t i = 0; i < password.size(); ++i) {
-    const auto code = static_cast<std::uint8_t>(password[i]);
-    const std::string position = "character " + std::to_string(i + 1);
-    if (!IsAlphanumeric(code)) {
-      return position +
-             " is not a letter or digit (0-9, A-Z, a-z); the entry field takes nothing else";
-    }
-    if (!StoresAsAlphanumeric(code)) {
-      return position +
-             " would be stored as a character that is not a letter or digit, so the "
-             "program would start without a password; with scramble offset " +
-             std::to_string(deployment::kScrambleOffset) +
-             " these cannot be used: " + UnusableCharacters();
-    }
-  }
-  if (password.size() > kPasswordCapacity) {
-    return "the password has " + std::to_string(password.size()) +
-           " characters; the entry field holds " + std::to_string(kPasswordCapacity);
-  }
-  return std::nullopt;
-}
-
-void StripLineEnd(std::string& line) {
-  if (!line.empty() && line.back() == '\r') line.pop_back();
-}
-
-struct Failure {
-  std::string message;
-};
-
 std::string ReadPassword(bool from_stdin) {
-  std::string password;
-  if (from_stdin) {
-    std::getline(std::cin, password);
-    if (std::cin.bad()) throw Failure{"cannot read standard input"};
-    StripLineEnd(password);
-    return password;
-  }
+  if (from_stdin) return ReadBoundedLine(stdin).value_or("");
   if (!StdinIsTerminal()) {
     throw UsageError{"standard input is not a terminal; use --password-stdin"};
   }
@@ -173,9 +116,10 @@ std::string ReadPassword(bool from_stdin) {
   if (!first) throw Failure{"cannot read the password from the terminal"};
   const auto second = ReadHiddenLine("Password again: ");
   if (!second) throw Failure{"cannot read the password from the terminal"};
-  if (*first != *second) throw Failure{"the two passwords differ; nothing written"};
-  password = *first;
-  StripLineEnd(password);
+  const std::string password = CheckedLine(*first);
+  if (password != CheckedLine(*second)) {
+    throw Failure{"the two passwords differ; nothing written"};
+  }
   return password;
 }
 
@@ -184,6 +128,7 @@ int WriteConfig(const Options& options) {
   if (const auto refusal = PasswordRefusal(password)) {
     throw Failure{"password refused: " + *refusal + "; nothing written"};
   }
+  if (const auto refusal = OutputRefusal(options.output_path)) throw Failure{*refusal};
   if (const auto failure =
           WriteSecretFile(options.output_path, ConfigFileBytes(Text(password), options.log_on))) {
     throw Failure{*failure};
@@ -191,70 +136,8 @@ int WriteConfig(const Options& options) {
   return 0;
 }
 
-std::string DescribePassword(Text line) {
-  if (line.Empty()) return "password: none\n";
-  const Text stored = line;
-  if (!DescramblePassword(line)) {
-    std::size_t position = 0;
-    while (IsAlphanumeric(stored[position])) ++position;
-    return "password: rejected, stored character " + std::to_string(position + 1) +
-           " is not a letter or digit: the program starts without a password\n";
-  }
-  std::string report = "password: set (" + std::to_string(line.Length()) +
-                       (line.Length() == 1 ? " character)\n" : " characters)\n");
-  constexpr const char* kLockedOut =
-      ": it can never be typed, and the program ends after three wrong attempts\n";
-  if (line.Length() > kPasswordCapacity) {
-    report += "note: the entry field holds " + std::to_string(kPasswordCapacity) + " characters" +
-              kLockedOut;
-  }
-  for (std::size_t i = 0; i < line.Length(); ++i) {
-    if (!IsAlphanumeric(line[i])) {
-      report += "note: character " + std::to_string(i + 1) +
-                " is not a letter or digit, which the entry field does not take" + kLockedOut;
-      break;
-    }
-  }
-  return report;
-}
-
-std::string OpenErrorText(int dos_code) {
-  switch (dos_code) {
-    case 2:
-      return "file not found";
-    case 3:
-      return "path not found";
-    case 4:
-      return "too many open files";
-    case 5:
-      return "access denied";
-    default:
-      return "DOS error " + std::to_string(dos_code);
-  }
-}
-
 int CheckConfig(const std::string& path) {
-  if (path.size() > Text::kMaxLength) throw Failure{path + ": the name is too long"};
-  // A read error reaches the console as the program would show it.
-  ScriptedHost console;
-  const HostAttachment attachment(console);
-  TextFile file;
-  const int code = OpenTextFile(file, Text(path));
-  if (code != 0) {
-    throw Failure{"cannot open " + path + " (" + OpenErrorText(code) +
-                  "): the program stops at its file check"};
-  }
-  try {
-    const Text password_line = ReadTextLine(file);
-    const Text setting_line = ReadTextLine(file);
-    CloseTextFile(file);
-    std::cout << DescribePassword(password_line)
-              << (IsLogOnSetting(setting_line) ? "log: ON\n" : "log: OFF\n");
-  } catch (const ProgramExit&) {
-    std::string message = console.Transcript();
-    if (!message.empty() && message.back() == '\n') message.pop_back();
-    throw Failure{"cannot read " + path + ": " + message};
-  }
+  std::cout << CheckReport(path);
   return 0;
 }
 

@@ -5,7 +5,9 @@
 #include <io.h>
 #include <process.h>
 #else
+#include <signal.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 extern char** environ;
@@ -143,5 +145,59 @@ inline ToolResult RunTool(const std::string& tool, const std::vector<std::string
   result.err = ReadFileBytes(streams.Path() / "err");
   return result;
 }
+
+#ifndef _WIN32
+struct WatchedRun {
+  int exit_code = -1;  // -1 when it did not exit normally
+  int signal = 0;      // the signal that ended it, else 0
+  long max_rss_kb = 0;
+  std::string err;
+};
+
+// A tool still running after this long is killed.
+inline constexpr int kToolDeadlineMs = 30'000;
+
+// Runs `tool` with `args` as they are, standard input from `input_file`,
+// calling `while_running` with its process id once it runs; its peak memory
+// and how it ended.
+template <typename WhileRunning>
+WatchedRun RunWatched(const std::string& tool, const std::vector<std::string>& args,
+                      const std::filesystem::path& input_file, WhileRunning while_running) {
+  const TempDir streams;
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, input_file.c_str(), O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 2, (streams / "err").c_str(),
+                                   O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  std::vector<std::string> words = {tool};
+  words.insert(words.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (std::string& word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
+  WatchedRun result;
+  pid_t pid = 0;
+  const bool spawned =
+      posix_spawn(&pid, tool.c_str(), &actions, nullptr, argv.data(), environ) == 0;
+  posix_spawn_file_actions_destroy(&actions);
+  if (!spawned) return result;
+  while_running(pid);
+  int status = 0;
+  rusage usage{};
+  for (int waited_ms = 0; wait4(pid, &status, WNOHANG, &usage) != pid; waited_ms += 10) {
+    if (waited_ms >= kToolDeadlineMs) {
+      kill(pid, SIGKILL);
+      wait4(pid, &status, 0, &usage);
+      break;
+    }
+    usleep(10'000);
+  }
+  if (WIFEXITED(status)) result.exit_code = WEXITSTATUS(status);
+  if (WIFSIGNALED(status)) result.signal = WTERMSIG(status);
+  result.max_rss_kb = usage.ru_maxrss;
+  result.err = ReadFileBytes(streams.Path() / "err");
+  return result;
+}
+#endif
 
 }  // namespace velmora
