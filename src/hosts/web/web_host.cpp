@@ -27,10 +27,11 @@ EM_JS(int, PageTakeKey, (char* code, char* key, int size), {
   stringToUTF8(down.key, key, size);
   return down.modifiers;
 });
-// Resolves on a keydown, a break or after `ms`; the page is told whether the
-// program waits for a key, so a test knows when a frame has settled.
-EM_ASYNC_JS(void, PageWait, (int ms, int for_key),
-            { await VelmoraPage.wait(ms, Boolean(for_key)); });
+// Every look for input, and whether it is one for a key: the page tells from
+// them when a frame has settled.
+EM_JS(void, PageLook, (int for_key), { VelmoraPage.look(Boolean(for_key)); });
+// Resolves on a keydown, a break or after `ms`.
+EM_ASYNC_JS(void, PageWait, (int ms), { await VelmoraPage.wait(ms); });
 
 namespace velmora {
 namespace {
@@ -120,8 +121,9 @@ void WebHost::TakeQueued(std::vector<InputEvent>& events) {
 void WebHost::WaitEvents(int wait_ms, WaitFor reason, std::vector<InputEvent>& events) {
   const std::size_t first = events.size();
   TakeQueued(events);
+  PageLook(reason == WaitFor::kKey ? 1 : 0);
   if (events.size() > first || wait_ms <= 0) return;
-  PageWait(wait_ms, reason == WaitFor::kKey ? 1 : 0);
+  PageWait(wait_ms);
   TakeQueued(events);
 }
 

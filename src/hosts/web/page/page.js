@@ -27,6 +27,7 @@ const VelmoraPage = (() => {
   const state = {
     transcript: '',
     frames: 0,
+    startMs: null,
     firstFrameMs: null,
     keysTaken: 0,
     settledAfter: -1,
@@ -108,6 +109,7 @@ const VelmoraPage = (() => {
     state.settledAfter = -1;
     lastLook = {};
     state.runs += 1;
+    if (state.startMs === null) state.startMs = performance.now();
     setStatus('Program bezi');
     canvas.focus();
     running = Module.ccall('velmora_run', 'number', ['string'], [path], { async: true }).then(
@@ -269,17 +271,20 @@ const VelmoraPage = (() => {
       if (down) state.keysTaken += 1;
       return down;
     },
-    wait(ms, forKey) {
-      if (keys.length > 0 || breakPending) return Promise.resolve();
-      // Settled: a second look for a key with nothing taken or drawn since the first.
-      if (forKey) {
-        if (lastLook.keys === state.keysTaken && lastLook.frames === state.frames) {
-          state.settledAfter = state.keysTaken;
-        }
-        lastLook = { keys: state.keysTaken, frames: state.frames };
-      } else {
+    // Every look for input; settled is a look for a key with nothing taken
+    // or drawn since the one before, as a pass that drew may draw after its look.
+    look(forKey) {
+      if (!forKey) {
         lastLook = {};
+        return;
       }
+      if (lastLook.keys === state.keysTaken && lastLook.frames === state.frames) {
+        state.settledAfter = state.keysTaken;
+      }
+      lastLook = { keys: state.keysTaken, frames: state.frames };
+    },
+    wait(ms) {
+      if (keys.length > 0 || breakPending) return Promise.resolve();
       return new Promise((resolve) => {
         const timer = setTimeout(done, ms);
         function done() {

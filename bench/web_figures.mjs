@@ -1,0 +1,52 @@
+// The web page's figures in headless Chromium: page load to the first frame,
+// bytes transferred, the files' gzipped size, and the CPU time of the page's
+// renderer process while the main menu idles for 10 s.
+//   node bench/web_figures.mjs [SITE_DIR]   (after make web and make web-test's npm ci)
+import { readdirSync, readFileSync } from 'node:fs';
+import { join, resolve } from 'node:path';
+import { gzipSync } from 'node:zlib';
+import { openBrowser, until } from '../tests/web/browser.mjs';
+
+const site = resolve(process.argv[2] || 'build/web');
+const kIdleMs = 10000;
+
+let gzipped = 0;
+for (const name of readdirSync(site)) gzipped += gzipSync(readFileSync(join(site, name)), { level: 9 }).length;
+
+const session = await openBrowser(site);
+try {
+  const [blank] = await session.browser.pages();
+  const page = await session.browser.newPage();
+  await blank.close();
+  const network = await page.createCDPSession();
+  await network.send('Network.enable');
+  let transferred = 0;
+  network.on('Network.loadingFinished', (event) => { transferred += event.encodedDataLength; });
+  await page.setViewport({ width: 1400, height: 800 });
+  await page.goto(session.url);
+  await until(page, () => VelmoraPage.state.settledAfter === 0, undefined, 'the main menu');
+  const { startMs, firstFrameMs } = await page.evaluate(() => VelmoraPage.state);
+
+  const system = await session.browser.target().createCDPSession();
+  const rendererCpu = async () => {
+    const { processInfo } = await system.send('SystemInfo.getProcessInfo');
+    return processInfo.filter((info) => info.type === 'renderer')
+                      .reduce((sum, info) => sum + info.cpuTime, 0);
+  };
+  const cpuBefore = await rendererCpu();
+  const framesBefore = await page.evaluate(() => VelmoraPage.state.frames);
+  await new Promise((done) => setTimeout(done, kIdleMs));
+  const cpuSeconds = (await rendererCpu()) - cpuBefore;
+  const frames = (await page.evaluate(() => VelmoraPage.state.frames)) - framesBefore;
+
+  console.log(`page load to the program's start: ${startMs.toFixed(0)} ms`);
+  console.log(`page load to first frame: ${firstFrameMs.toFixed(0)} ms ` +
+              '(654 ms of it the console phase\'s own pauses)');
+  console.log(`bytes transferred (gzip from the server): ${transferred}`);
+  console.log(`files gzipped -9 together: ${gzipped} bytes (goal 256000)`);
+  console.log(`renderer CPU over ${kIdleMs / 1000} s idle in the main menu: ` +
+              `${(cpuSeconds * 1000).toFixed(0)} ms = ${(cpuSeconds * 100 / (kIdleMs / 1000)).toFixed(2)} % of one core` +
+              ` (${frames} frames: the clock)`);
+} finally {
+  await session.close();
+}
