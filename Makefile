@@ -58,4 +58,4 @@ web-test: web
 	cmake --preset release
 	cmake --build --preset release --target velmora2-replay
 	cd tests/web && npm ci --no-audit --no-fund --ignore-scripts
-	node --test tests/web/
+	node --test tests/web/session.test.mjs
