@@ -168,3 +168,15 @@ test('Ctrl+Break and the break button end the program with "^C" and 255', async 
     assert.match(status, /255/, `${name}: the exit code is shown`);
   }
 });
+
+test('a folder of ones own lists the same 8.3 names in the same order as on Linux', async () => {
+  // Long, lower-case, accented and same-but-for-case names, a hidden file and
+  // a subdirectory beside a file outside the record directory.
+  const folder = join(here, 'folder_names');
+  await chooseFolder(folder);
+  const { exitCode } = await runSession('folder_names', folder, [
+    { shot: 'listing' },
+    { keys: [press('F10', 'F10'), press('a', 'a')] },
+  ]);
+  assert.equal(exitCode, 0);
+});

@@ -139,35 +139,37 @@ const VelmoraPage = (() => {
   }
 
   // Puts a folder's configuration and record directory into the module's
-  // file system, read-only; entries are {path, data} with data null for a
-  // directory. Only velmora2.cfg and ZAZNAMY/ (any case) are taken.
+  // file system, read-only; entries are {path, data}, data null for a
+  // directory. Only velmora2.cfg and ZAZNAMY/ (any case) are taken, and of
+  // the record directory's subdirectories only their names, which take part
+  // in the short names.
   function mountEntries(entries) {
     folderCount += 1;
     const root = `/slozka${folderCount}`;
-    const wanted = (path) => {
-      const parts = path.split('/');
-      if (parts.length === 1) return /^velmora2\.cfg$/i.test(parts[0]) || /^zaznamy$/i.test(parts[0]);
-      return parts.length === 2 && /^zaznamy$/i.test(parts[0]);
-    };
-    const taken = entries.filter((entry) => wanted(entry.path));
-    Module.FS.mkdir(root);
+    const isRecords = (name) => /^zaznamy$/i.test(name);
     const directories = new Set();
-    for (const entry of taken) {
-      const parts = entry.path.split('/');
-      if (parts.length === 2) directories.add(parts[0]);
-      if (entry.data === null) directories.add(entry.path);
+    const files = [];
+    for (const { path, data } of entries) {
+      const parts = path.split('/');
+      if (parts.length === 1) {
+        if (data !== null && /^velmora2\.cfg$/i.test(path)) files.push({ path, data });
+        if (data === null && isRecords(path)) directories.add(path);
+        continue;
+      }
+      if (!isRecords(parts[0])) continue;
+      directories.add(parts[0]);
+      if (parts.length === 2 && data !== null) files.push({ path, data });
+      else directories.add(parts.slice(0, 2).join('/'));
     }
-    for (const name of [...directories].sort((a, b) => a.split('/').length - b.split('/').length)) {
-      Module.FS.mkdir(`${root}/${name}`);
+    const FS = Module.FS;
+    FS.mkdir(root);
+    const byDepth = [...directories].sort((a, b) => a.split('/').length - b.split('/').length);
+    for (const name of byDepth) FS.mkdir(`${root}/${name}`);
+    for (const { path, data } of files) {
+      FS.writeFile(`${root}/${path}`, data);
+      FS.chmod(`${root}/${path}`, 0o444);
     }
-    const readOnly = [];
-    for (const entry of taken) {
-      if (entry.data === null) continue;
-      Module.FS.writeFile(`${root}/${entry.path}`, entry.data);
-      readOnly.push(`${root}/${entry.path}`);
-    }
-    for (const path of readOnly) Module.FS.chmod(path, 0o444);
-    for (const name of directories) Module.FS.chmod(`${root}/${name}`, 0o555);
+    for (const name of byDepth.reverse()) FS.chmod(`${root}/${name}`, 0o555);
     return root;
   }
 
