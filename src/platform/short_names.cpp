@@ -7,6 +7,8 @@
 #include <unordered_map>
 #include <utility>
 
+#include "platform/transliteration.h"
+
 namespace velmora {
 namespace {
 
@@ -199,7 +201,8 @@ std::vector<ShortName> MakeShortNames(const std::vector<std::string_view>& host_
   std::unordered_map<std::string, int> next_number;
   std::string tail;
   for (const std::uint32_t i : generated) {
-    const NameParts parts = GeneratedNameParts(DosCharacters(host_names[i]).chars);
+    const NameParts parts =
+        GeneratedNameParts(DosCharacters(TransliterateLatin(host_names[i])).chars);
     int& number = next_number.try_emplace(parts.base + '.' + parts.extension, 1).first->second;
     for (;; ++number) {
       if (number > last_numbered_tail) {

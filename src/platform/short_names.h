@@ -30,8 +30,10 @@ inline constexpr int kLastNumberedTail = 9'999'999;
 // name gets a unique generated one: up to 6 characters of the base (leading
 // dots, blanks and dots removed; "_" when nothing is left), "~", the lowest
 // free number, and up to 3 characters of the last extension; the base is
-// shortened as the number gets more digits. Characters DOS does not allow
-// become "_" (one for each UTF-8 character). Numbers are given in the byte
+// shortened as the number gets more digits. Latin letters lose their
+// diacritics first ("ceník.txt" is "CENIK~1.TXT", TransliterateLatin); other
+// characters DOS does not allow become "_" (one for each UTF-8 character).
+// Numbers are given in the byte
 // order of the host names. Past `last_numbered_tail` the tail is 4 hex digits
 // of a hash of the host name and "~1" to "~9" after the base's first 2
 // characters ("RE1A2B~1.TXT"), so the name stays 8.3 however many share a base.

@@ -26,6 +26,11 @@ bool WriteIndexedPng(const std::string& path, int width, int height,
 
 bool WriteFramePng(const std::string& path, const Framebuffer& frame);
 
+// Writes an 8-bit RGBA PNG of `argb` (0xAARRGGBB, straight alpha, width *
+// height of them), as WriteIndexedPng does.
+bool WriteArgbPng(const std::string& path, int width, int height,
+                  std::span<const std::uint32_t> argb);
+
 // Reads a palette PNG of any bit depth as its indices; nullopt for a missing,
 // damaged or non-palette file. The palette colours are ignored: indices are
 // what the screen holds.

@@ -1,0 +1,48 @@
+// velmora2-icons: writes the program's icon into an icon theme folder:
+// SIZExSIZE/apps/velmora2.png for each installed size and
+// scalable/apps/velmora2.svg (a build step).
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <system_error>
+
+#include "platform/app_icon.h"
+#include "testing/png_file.h"
+
+namespace {
+
+std::filesystem::path AppsFolder(const std::filesystem::path& theme, const std::string& kind) {
+  std::filesystem::path folder = theme / kind / "apps";
+  std::error_code error;
+  std::filesystem::create_directories(folder, error);
+  return folder;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: velmora2-icons THEME_FOLDER\n");
+    return 64;
+  }
+  const std::filesystem::path theme = argv[1];
+  for (const int size : velmora::kIconSizes) {
+    const std::string kind = std::to_string(size) + "x" + std::to_string(size);
+    const std::string path = (AppsFolder(theme, kind) / "velmora2.png").string();
+    if (!velmora::WriteArgbPng(path, size, size, velmora::IconPixels(size))) {
+      std::fprintf(stderr, "velmora2-icons: cannot write %s\n", path.c_str());
+      return 1;
+    }
+  }
+  const std::filesystem::path svg_path = AppsFolder(theme, "scalable") / "velmora2.svg";
+  std::ofstream svg(svg_path, std::ios::binary);
+  svg << velmora::IconSvg();
+  svg.close();
+  if (!svg) {
+    std::fprintf(stderr, "velmora2-icons: cannot write %s\n", svg_path.c_str());
+    return 1;
+  }
+  return 0;
+}
