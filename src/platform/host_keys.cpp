@@ -9,8 +9,6 @@
 namespace velmora {
 namespace {
 
-constexpr std::uint8_t kEnterCode = 0x1C;       // main Enter; keypad Enter with E0
-constexpr std::uint8_t kPrintScreenCode = 0x37;  // with E0; without it, keypad "*"
 constexpr int kMaxAttempts = 1000;
 
 // The value of a line `XDG_PICTURES_DIR="..."`, as the shell would read it:
@@ -46,9 +44,9 @@ std::optional<std::filesystem::path> ParseEntry(std::string_view line,
 
 }  // namespace
 
-HostCommand HostCommandOf(std::uint8_t code, bool extended, bool alt) {
-  if (code == kEnterCode && alt) return HostCommand::kToggleFullscreen;
-  if (code == kPrintScreenCode && extended && !alt) return HostCommand::kScreenshot;
+HostCommand HostCommandOf(PcKey key, KeyModifiers modifiers) {
+  if (key.code == kEnterCode && modifiers.alt) return HostCommand::kToggleFullscreen;
+  if (key == kPrintScreenKey && !modifiers.alt) return HostCommand::kScreenshot;
   return HostCommand::kNone;
 }
 

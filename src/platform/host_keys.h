@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/bios_keys.h"
 #include "platform/host.h"
 
 namespace velmora {
@@ -18,9 +19,13 @@ enum class HostCommand : std::uint8_t {
   kScreenshot,        // Print Screen, alone or with Shift or Ctrl
 };
 
-// The command of a physical key by its set-1 make code (`extended` for an E0
-// prefix) and the modifiers held. Alt+Print Screen is SysRq, left to the desktop.
-HostCommand HostCommandOf(std::uint8_t code, bool extended, bool alt);
+// The command of a physical key with the modifiers held. Alt+Print Screen is
+// SysRq, left to the desktop.
+HostCommand HostCommandOf(PcKey key, KeyModifiers modifiers);
+
+// The keys of the commands, by their set-1 make codes.
+inline constexpr PcKey kPrintScreenKey{0x37, true};  // without E0: keypad "*"
+inline constexpr std::uint8_t kEnterCode = 0x1C;     // keypad Enter with E0
 
 // The user's pictures folder as `xdg-user-dir PICTURES` finds it:
 // XDG_PICTURES_DIR from `user_dirs` (the text of user-dirs.dirs), "$HOME/..."

@@ -10,9 +10,13 @@
 #include <atomic>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <string_view>
 
 #include "build_texts.h"
+#include "hosts/sdl/sdl_log.h"
+#include "hosts/sdl/terminal_echo.h"
+#include "hosts/sdl/window_setup.h"
 #include "platform/palette.h"
 #include "platform/scaler.h"
 
@@ -37,6 +41,7 @@ void OnBreakSignal(int signal_number) {
   fallback.sa_handler = SIG_DFL;
   sigemptyset(&fallback.sa_mask);
   sigaction(signal_number, &fallback, nullptr);
+  RestoreTerminal();
   raise(signal_number);
 }
 
@@ -79,6 +84,8 @@ struct SdlHost::XConnection {
 SdlHost::SdlHost() {
   // Signals are ours: they must reach the program as a break, window or not.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  RouteSdlLog();
+  QuietControlEcho();
   signal_break = false;
   InstallBreakSignal(SIGINT, &previous_interrupt_);
   InstallBreakSignal(SIGTERM, &previous_terminate_);
@@ -89,6 +96,7 @@ SdlHost::~SdlHost() {
   SDL_Quit();
   sigaction(SIGINT, &previous_interrupt_, nullptr);
   sigaction(SIGTERM, &previous_terminate_, nullptr);
+  RestoreTerminal();
 }
 
 bool SdlHost::OpenDisplay() {
@@ -97,12 +105,17 @@ bool SdlHost::OpenDisplay() {
   // A program that waits for keys for hours should not keep the screen awake.
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   auto fail = [this](const char* what) {
-    std::fprintf(stderr, "No window: %s: %s\n", what, SDL_GetError());
+    const std::string reason = std::string(what) + ": " + SDL_GetError();
+    ReportNoDisplay(reason.c_str());
     if (window_ != nullptr) SDL_DestroyWindow(window_);
     window_ = nullptr;
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return false;
   };
+  if (const char* reason = MissingDisplayReason()) {
+    ReportNoDisplay(reason);
+    return false;
+  }
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail("no video");
   if (!IsVisibleDriver(SDL_GetCurrentVideoDriver())) {
     SDL_SetError("video driver \"%s\" shows nothing", SDL_GetCurrentVideoDriver());
@@ -113,15 +126,9 @@ bool SdlHost::OpenDisplay() {
   // drivers may have no surface of their own, so they keep SDL's default.
   const bool own_surface = std::strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0;
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, own_surface ? "0" : nullptr);
-  SDL_Rect usable{};
-  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return fail("no display bounds");
-  const int scale = std::max(1, std::min(usable.w / kScreenWidth, usable.h / kScreenHeight));
-  const int width = kScreenWidth * scale;
-  const int height = kScreenHeight * scale;
-  window_ = SDL_CreateWindow("Velmora II", usable.x + std::max(0, (usable.w - width) / 2),
-                             usable.y + std::max(0, (usable.h - height) / 2), width, height,
-                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  window_ = CreateFittedWindow(kWindowTitle, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (window_ == nullptr) return fail("no window");
+  SetProgramIcon(window_);
   SDL_SetWindowMinimumSize(window_, kScreenWidth, kScreenHeight);
   const SDL_Surface* surface = SDL_GetWindowSurface(window_);
   if (surface == nullptr) return fail("no window surface");
@@ -177,6 +184,8 @@ void SdlHost::Draw() {
 void SdlHost::Handle(const SDL_Event& event, std::vector<InputEvent>& events) {
   switch (event.type) {
     case SDL_KEYDOWN:
+      if (commands_.Take(event.key, window_, shown_, shown_background_, SteadyMs())) break;
+      [[fallthrough]];
     case SDL_TEXTINPUT:
       keys_.Feed(event, events);
       break;
@@ -204,6 +213,7 @@ void SdlHost::HandleQueued(SDL_Event& event, bool have_event, std::vector<InputE
     handled = true;
   }
   if (handled) keys_.Flush(events);
+  commands_.Tick(window_, SteadyMs());
   if (redraw_) Draw();
   next_pump_ms_ = SteadyMs() + kQuietPumpMs;
 }

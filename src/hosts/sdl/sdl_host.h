@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "hosts/sdl/sdl_keys.h"
+#include "hosts/sdl/window_commands.h"
 #include "platform/framebuffer.h"
 #include "platform/host.h"
 
@@ -23,7 +24,10 @@ namespace velmora {
 //   colour), enlarged by the largest whole factor that fits, nearest
 //   neighbour, centred on black, into the window's own surface: no GPU
 //   renderer, which costs several times the time and memory here. The window
-//   starts at the largest factor that fits the desktop's usable area.
+//   starts at the largest factor that fits the desktop's usable area with its
+//   borders, and has the program's icon.
+// - Window keys: Alt+Enter (fullscreen) and Print Screen (a PNG of the frame)
+//   never reach the program (WindowCommands).
 // - Break: Ctrl+Break, closing the window, SIGINT and SIGTERM all report a
 //   break, with or without a window; a second signal before the first was
 //   taken ends the process the default way, so a stuck program still stops.
@@ -32,7 +36,8 @@ namespace velmora {
 //   through SDL costs a dozen socket reads, too many a hundred times a second.
 // - Time: CLOCK_MONOTONIC for pauses, the local wall clock with hundredths.
 // - Console: standard output, flushed at every write; cleared only when it is
-//   a terminal.
+//   a terminal, whose echo of control characters is off meanwhile. SDL's own
+//   log is dropped; no display is one line on standard error.
 // Made once by main for the whole process: it owns the signal handlers.
 class SdlHost final : public Host {
  public:
@@ -67,6 +72,7 @@ class SdlHost final : public Host {
   struct sigaction previous_terminate_ {};
   SDL_Window* window_ = nullptr;
   KeyTranslator keys_;
+  WindowCommands commands_;
   // What the window shows, kept for redrawing after an expose or a resize.
   std::array<std::uint8_t, std::size_t{kScreenWidth} * kScreenHeight> shown_{};
   std::uint8_t shown_background_ = 0;

@@ -1,0 +1,20 @@
+#pragma once
+
+namespace velmora {
+
+// SDL's own messages (driver warnings, missing runtime folders) mean nothing
+// to a user: they go to standard error only in builds configured with
+// VELMORA_SDL_LOG (on in Debug builds), and are dropped otherwise. velmora2
+// reads no environment, so this is a build setting, not a variable.
+void RouteSdlLog();
+
+// The one line a user sees when no window can be opened, on standard error:
+// "velmora2: no display could be opened (REASON)".
+void ReportNoDisplay(const char* reason);
+
+// Why no display can be opened before asking SDL, or null: without a
+// display named in the environment (and no driver chosen for SDL), SDL would
+// only try drivers that print their own complaints.
+const char* MissingDisplayReason();
+
+}  // namespace velmora

@@ -1,0 +1,88 @@
+#include "hosts/sdl/window_commands.h"
+
+#include <time.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <system_error>
+
+#include "platform/framebuffer.h"
+#include "platform/host_keys.h"
+#include "testing/png_file.h"
+
+namespace velmora {
+namespace {
+
+// By the key's place, or by its symbol where the X server has the key at a
+// place of its own (a virtual keyboard, a remapped key).
+PcKey PcKeyOfCommand(const SDL_Keysym& key) {
+  if (key.scancode == SDL_SCANCODE_RETURN || key.scancode == SDL_SCANCODE_RETURN2 ||
+      key.sym == SDLK_RETURN) {
+    return {kEnterCode, false};
+  }
+  if (key.scancode == SDL_SCANCODE_KP_ENTER || key.sym == SDLK_KP_ENTER) return {kEnterCode, true};
+  if (key.scancode == SDL_SCANCODE_PRINTSCREEN || key.sym == SDLK_PRINTSCREEN) {
+    return kPrintScreenKey;
+  }
+  return {};
+}
+
+LocalTime LocalNow() {
+  const time_t seconds = time(nullptr);
+  tm local{};
+  localtime_r(&seconds, &local);
+  return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_wday,
+          local.tm_hour,        local.tm_min,     local.tm_sec,  0};
+}
+
+}  // namespace
+
+bool WindowCommands::Take(const SDL_KeyboardEvent& key, SDL_Window* window,
+                          std::span<const std::uint8_t> shown, std::uint8_t background,
+                          std::int64_t now_ms) {
+  const KeyModifiers modifiers{(key.keysym.mod & KMOD_SHIFT) != 0,
+                               (key.keysym.mod & KMOD_CTRL) != 0,
+                               (key.keysym.mod & KMOD_ALT) != 0, (key.keysym.mod & KMOD_NUM) != 0};
+  const HostCommand command = HostCommandOf(PcKeyOfCommand(key.keysym), modifiers);
+  if (command == HostCommand::kNone) return false;
+  // A held key repeats; one switch or one file a press.
+  if (key.repeat != 0) return true;
+  if (command == HostCommand::kToggleFullscreen) {
+    const bool fullscreen = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
+    SDL_SetWindowFullscreen(window, fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  } else {
+    SaveScreenshot(window, shown, background, now_ms);
+  }
+  return true;
+}
+
+void WindowCommands::SaveScreenshot(SDL_Window* window, std::span<const std::uint8_t> shown,
+                                    std::uint8_t background, std::int64_t now_ms) {
+  const std::filesystem::path pictures = UserPicturesFolder();
+  std::string notice;
+  const std::optional<std::filesystem::path> path =
+      pictures.empty() ? std::nullopt
+                       : ClaimScreenshotFile(pictures / kScreenshotSubfolder, LocalNow());
+  if (path && WriteIndexedPng(path->string(), kScreenWidth, kScreenHeight, shown, background)) {
+    notice = std::string(kWindowTitle) + " - snimek ulozen: " + path->filename().string();
+  } else {
+    std::error_code ignored;
+    if (path) std::filesystem::remove(*path, ignored);
+    std::fprintf(stderr, "velmora2: the screenshot could not be saved in %s\n",
+                 (pictures / kScreenshotSubfolder).string().c_str());
+    notice = std::string(kWindowTitle) + " - snimek nelze ulozit";
+  }
+  SDL_SetWindowTitle(window, notice.c_str());
+  notice_until_ms_ = now_ms + kScreenshotNoticeMs;
+  notice_shown_ = true;
+}
+
+void WindowCommands::Tick(SDL_Window* window, std::int64_t now_ms) {
+  if (!notice_shown_ || now_ms < notice_until_ms_) return;
+  SDL_SetWindowTitle(window, kWindowTitle);
+  notice_shown_ = false;
+}
+
+}  // namespace velmora

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <SDL.h>
+
+namespace velmora {
+
+// The window's first size and place: the largest whole enlargement whose
+// window, title bar and borders included, fits the usable area of the display
+// it opens on (see FitWindow). Window managers report their borders only once
+// the window is shown, so the window is created at the size that fits
+// without them and shrunk when the borders do not fit beside it.
+SDL_Window* CreateFittedWindow(const char* title, Uint32 flags);
+
+// Gives the window the program's icon (_NET_WM_ICON on X11).
+void SetProgramIcon(SDL_Window* window);
+
+}  // namespace velmora

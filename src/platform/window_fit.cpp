@@ -1,0 +1,23 @@
+#include "platform/window_fit.h"
+
+#include <algorithm>
+
+#include "platform/framebuffer.h"
+
+namespace velmora {
+
+WindowPlacement FitWindow(const DesktopRect& work_area, const WindowBorders& borders) {
+  const int free_width = work_area.width - borders.left - borders.right;
+  const int free_height = work_area.height - borders.top - borders.bottom;
+  const int scale = std::max(1, std::min(free_width / kScreenWidth, free_height / kScreenHeight));
+  const int width = kScreenWidth * scale;
+  const int height = kScreenHeight * scale;
+  // A frame too large even at 1 starts at the work area's top left corner,
+  // where its title bar can still be reached.
+  const int left = std::max(0, (free_width - width) / 2);
+  const int top = std::max(0, (free_height - height) / 2);
+  return {scale,
+          {work_area.x + borders.left + left, work_area.y + borders.top + top, width, height}};
+}
+
+}  // namespace velmora
