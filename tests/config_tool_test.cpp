@@ -113,6 +113,32 @@ TEST(ConfigToolTest, WritesTheCurrentDirectorysFilePrivatelyWithTheLogOff) {
   EXPECT_EQ(FileMode(path), 0600);
 }
 
+TEST(ConfigToolTest, ReportsWhatItWroteButNeverThePassword) {
+  struct Case {
+    std::string password;
+    std::vector<std::string> args;
+    std::string report;
+  };
+  const std::vector<Case> cases = {
+      {"", {}, ": no password, message log OFF\n"},
+      {"Heslo1", {"--log", "on"}, ": a password of 6 characters, message log ON\n"},
+      {"A", {"--log=off"}, ": a password of 1 character, message log OFF\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.password);
+    const TempDir dir;
+    const std::string path = dir / "my.cfg";
+    std::vector<std::string> args = {"--password-stdin", "--output", path};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const ToolResult result = RunTool(kTool, args, c.password + "\n");
+    ASSERT_EQ(result.exit_code, 0) << result.err;
+    EXPECT_EQ(result.out, "wrote " + path + c.report);
+    if (!c.password.empty()) {
+      EXPECT_EQ(result.out.find(c.password), std::string::npos);
+    }
+  }
+}
+
 struct Refusal {
   std::string password;
   std::string reason;

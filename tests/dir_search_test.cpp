@@ -46,10 +46,17 @@ TEST(ShortNamesTest, MapsHostNamesToDosNames) {
       {"nothing left of the base", {" .txt"}, {"_~1.TXT"}},
       {"forbidden characters", {"a+b.txt", "x=y"}, {"A_B~1.TXT", "X_Y~1"}},
       {"one _ per UTF-8 character",
-       {"\xC4\x8D"
+       {"\xCE\xA9"
         "aj.txt",
         "\xE2\x82\xAC"},
        {"_AJ~1.TXT", "_~1"}},
+      {"Latin letters lose their diacritics, others stay _",
+       {"cen\xC3\xADk.txt",
+        "\xC4\x8D"
+        "aj \xE2\x82\xAC.txt",
+        "Stra\xC3\x9F"
+        "e.doc"},
+       {"CENIK~1.TXT", "CAJ_~1.TXT", "STRASS~1.DOC"}},
       {"stray high bytes", {"\xFF\xFE.txt"}, {"__~1.TXT"}},
       {"case twins: byte order keeps the name",
        {"notes.txt", "NOTES.TXT", "Notes.txt"},

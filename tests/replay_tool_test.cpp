@@ -42,7 +42,35 @@ TEST_F(ReplayToolTest, WithoutConfigFileShowsTheProgramsTranscriptAndExitCode) {
   const ToolResult result = Replay({});
   EXPECT_EQ(result.exit_code, 1) << result.err;
   EXPECT_EQ(result.out, std::string(kBanner) + "NENALEZEN !!!\n");
-  EXPECT_TRUE(result.err.empty()) << result.err;
+  // The console stays exact; the file and the directory are told beside it.
+  EXPECT_EQ(result.err, "velmora2: velmora2.cfg not found in " +
+                            std::filesystem::canonical(dir_.Path()).string() +
+                            " (it is looked for in the current directory only)\n");
+}
+
+TEST_F(ReplayToolTest, WarnsOfKeysLeftOverWhenTheProgramEnds) {
+  WriteConfig();
+  struct Case {
+    std::vector<std::string> script;
+    std::string warning;
+  };
+  const std::vector<Case> cases = {
+      {{"wait:1500", "F10", "a"}, ""},
+      {{"wait:1500", "F10", "a", "x"}, "1 key of the script left over"},
+      // Taken before the end but never read count too; a wait is no key.
+      {{"wait:1500", "F10", "a", "Esc", "F10", "wait:10", "Break"},
+       "3 keys of the script left over"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.warning);
+    const ToolResult result = Replay(c.script);
+    EXPECT_EQ(result.exit_code, 0) << result.err;
+    if (c.warning.empty()) {
+      EXPECT_EQ(result.err, "");
+    } else {
+      EXPECT_EQ(result.err, "velmora2-replay: warning: the program ended with " + c.warning + "\n");
+    }
+  }
 }
 
 TEST_F(ReplayToolTest, SessionEndsWithTheProgramAndRepeatsExactly) {

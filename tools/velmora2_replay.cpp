@@ -21,8 +21,10 @@
 #include "hosts/tool_io.h"
 #include "platform/host.h"
 #include "platform/internal.h"
+#include "platform/translation.h"
 #include "testing/png_file.h"
 #include "testing/scripted_host.h"
+#include "version.h"
 
 namespace velmora {
 namespace {
@@ -36,7 +38,8 @@ constexpr int kCannotWrite = 73;
 constexpr const char* kUsage =
     "Usage: velmora2-replay [--dir DIR] [--start \"YYYY-MM-DD HH:MM:SS\"] [--script FILE]\n"
     "                       [--out DIR] [--no-display] [--build-texts] [--]\n"
-    "                       [SCRIPT WORD...]\n";
+    "                       [SCRIPT WORD...]\n"
+    "       velmora2-replay --help | --version\n";
 
 constexpr const char* kHelp =
     "Runs Velmora II without a display on a virtual clock that only advances\n"
@@ -53,6 +56,7 @@ constexpr const char* kHelp =
     "  --build-texts     the About box names this build's compiler and graphics\n"
     "                    library, as the window does (else fixed texts)\n"
     "  --help            this text\n"
+    "  --version         the version\n"
     "\n"
     "Script words, separated by blanks or line ends:\n"
     "  KEY          a key: a printable character (a A 7 + -), Space, Enter, Esc,\n"
@@ -76,10 +80,12 @@ constexpr const char* kHelp =
     "\n"
     "Exit status: the program's; 64 usage error or bad script, 65 the script\n"
     "ended while the program waits for a key (shots taken so far are written),\n"
-    "66 a script or directory cannot be read, 73 a PNG cannot be written.\n";
+    "66 a script or directory cannot be read, 73 a PNG cannot be written.\n"
+    "A warning on standard error tells of keys left over when the program ends.\n";
 
 struct Options {
   bool help = false;
+  bool version = false;
   std::string dir;
   LocalTime start{2002, 3, 5, 2, 9, 5, 7, 0};
   std::optional<std::string> script_path;
@@ -104,7 +110,7 @@ bool TakeValue(std::string_view name, int argc, char** argv, int& index, std::st
   const std::string_view arg = argv[index];
   if (!arg.starts_with(name)) return false;
   if (arg.size() == name.size()) {
-    if (index + 1 >= argc) throw UsageError(std::string(name) + " needs a value");
+    if (index + 1 >= argc) throw UsageError(Fill(Tr("{1} needs a value"), {name}));
     value = argv[++index];
     return true;
   }
@@ -127,17 +133,17 @@ LocalTime ParseStart(std::string_view text) {
   if (!shaped || !TakeNumber(text, 0, 4, time.year) || !TakeNumber(text, 5, 2, time.month) ||
       !TakeNumber(text, 8, 2, time.day) || !TakeNumber(text, 11, 2, time.hour) ||
       !TakeNumber(text, 14, 2, time.minute) || !TakeNumber(text, 17, 2, time.second)) {
-    throw UsageError("--start takes \"YYYY-MM-DD HH:MM:SS\"");
+    throw UsageError(Tr("--start takes \"YYYY-MM-DD HH:MM:SS\""));
   }
   namespace chrono = std::chrono;
   const chrono::year_month_day date{chrono::year(time.year),
                                     chrono::month(static_cast<unsigned>(time.month)),
                                     chrono::day(static_cast<unsigned>(time.day))};
   if (!date.ok() || time.hour > 23 || time.minute > 59 || time.second > 59) {
-    throw UsageError("--start: no such time: " + std::string(text));
+    throw UsageError(Fill(Tr("--start: no such time: {1}"), {text}));
   }
   // The range the DOS clock can hold.
-  if (time.year < 1980 || time.year > 2099) throw UsageError("--start: years 1980-2099 only");
+  if (time.year < 1980 || time.year > 2099) throw UsageError(Tr("--start: years 1980-2099 only"));
   time.day_of_week = static_cast<int>(chrono::weekday(chrono::sys_days(date)).c_encoding());
   return time;
 }
@@ -155,6 +161,8 @@ Options ParseOptions(int argc, char** argv) {
       words_only = true;
     } else if (arg == "--help") {
       options.help = true;
+    } else if (arg == "--version") {
+      options.version = true;
     } else if (arg == "--no-display") {
       options.no_display = true;
     } else if (arg == "--build-texts") {
@@ -168,10 +176,10 @@ Options ParseOptions(int argc, char** argv) {
     } else if (TakeValue("--out", argc, argv, index, value)) {
       options.out_dir = value;
     } else {
-      throw UsageError("unknown option " + std::string(arg));
+      throw UsageError(Fill(Tr("unknown option {1}"), {arg}));
     }
   }
-  if (options.out_dir.empty()) throw UsageError("--out needs a directory");
+  if (options.out_dir.empty()) throw UsageError(Tr("--out needs a directory"));
   return options;
 }
 
@@ -183,8 +191,8 @@ std::string ReadScript(const Options& options) {
     } else {
       std::ifstream file(*options.script_path, std::ios::binary);
       if (!file) {
-        throw Failure{kCannotRead,
-                      "cannot read " + *options.script_path + ": " + std::strerror(errno)};
+        throw Failure{kCannotRead, Fill(Tr("cannot read {1}: {2}"),
+                                        {*options.script_path, std::strerror(errno)})};
       }
       script.assign(std::istreambuf_iterator<char>(file), {});
     }
@@ -210,11 +218,13 @@ void CheckShotNames(const std::vector<ScriptStep>& steps) {
     bool plain = name.front() != '.';
     for (const char c : name) plain = plain && IsFileNameCharacter(c);
     if (!plain) {
-      throw UsageError("bad shot name \"" + name +
-                       "\": letters, digits, '.', '_' and '-' only, not first '.'");
+      throw UsageError(
+          Fill(Tr("bad shot name \"{1}\": letters, digits, '.', '_' and '-' only, not first '.'"),
+               {name}));
     }
-    if (name == "final") throw UsageError("shot name \"final\" is kept for the final frame");
-    if (!names.insert(name).second) throw UsageError("shot name \"" + name + "\" used twice");
+    if (name == "final") throw UsageError(Tr("shot name \"final\" is kept for the final frame"));
+    if (!names.insert(name).second)
+      throw UsageError(Fill(Tr("shot name \"{1}\" used twice"), {name}));
   }
 }
 
@@ -233,7 +243,8 @@ std::filesystem::path PrepareOutDir(const std::string& out_dir) {
   std::error_code error;
   const std::filesystem::path path = std::filesystem::absolute(out_dir, error);
   if (!error) std::filesystem::create_directories(path, error);
-  if (error) throw Failure{kCannotWrite, "cannot make " + out_dir + ": " + error.message()};
+  if (error)
+    throw Failure{kCannotWrite, Fill(Tr("cannot make {1}: {2}"), {out_dir, error.message()})};
   return path;
 }
 
@@ -243,7 +254,7 @@ bool WriteImages(const ScriptedHost& host, const std::filesystem::path& out_dir)
   const auto write = [&](const std::string& name, const Framebuffer& frame) {
     const std::string path = (out_dir / (name + ".png")).string();
     if (!WriteFramePng(path, frame)) {
-      std::cerr << "velmora2-replay: cannot write " << path << '\n';
+      std::cerr << "velmora2-replay: " << Fill(Tr("cannot write {1}"), {path}) << '\n';
       all_written = false;
     }
   };
@@ -252,10 +263,25 @@ bool WriteImages(const ScriptedHost& host, const std::filesystem::path& out_dir)
   return all_written;
 }
 
+// Strokes handed to the program that it never read: a 0 and a scan code are one.
+int UnreadStrokes() {
+  const auto& queue = Platform().keyboard.queue;
+  int strokes = 0;
+  for (std::size_t i = 0; i < queue.size(); ++i) {
+    if (queue[i] == 0 && i + 1 < queue.size()) ++i;
+    ++strokes;
+  }
+  return strokes;
+}
+
 int Run(int argc, char** argv) {
   const Options options = ParseOptions(argc, argv);
   if (options.help) {
-    std::cout << kUsage << '\n' << kHelp;
+    std::cout << Tr(kUsage) << '\n' << Tr(kHelp);
+    return 0;
+  }
+  if (options.version) {
+    std::cout << "velmora2-replay " << version::kVersion << '\n';
     return 0;
   }
   ScriptedHost host(options.start, ParseSteps(options));
@@ -265,7 +291,7 @@ int Run(int argc, char** argv) {
   if (!options.dir.empty()) {
     std::error_code error;
     std::filesystem::current_path(options.dir, error);
-    if (error) throw Failure{kCannotRead, "cannot enter " + options.dir + ": " + error.message()};
+    if (error) throw Failure{kCannotRead, Fill(Tr("cannot enter {1}: {2}"), {options.dir, error.message()})};
   }
 
   int exit_code = 0;
@@ -280,11 +306,22 @@ int Run(int argc, char** argv) {
   }
   UseBinaryStdout();
   std::cout << host.Transcript() << std::flush;
+  for (const std::string& problem : host.Problems()) std::cerr << problem << '\n';
   const bool images_written = WriteImages(host, out_dir);
   if (script_ended) {
-    std::cerr << "velmora2-replay: the script ended while the program waits for a key; add keys "
-                 "that end the program\n";
+    std::cerr << "velmora2-replay: "
+              << Tr("the script ended while the program waits for a key; add keys that end the "
+                    "program")
+              << '\n';
     return kScriptEnded;
+  }
+  if (const int left = host.KeysLeft() + UnreadStrokes(); left > 0) {
+    std::cerr << "velmora2-replay: "
+              << Fill(TrCount("warning: the program ended with {1} key of the script left over",
+                              "warning: the program ended with {1} keys of the script left over",
+                              static_cast<unsigned long>(left)),
+                      {std::to_string(left)})
+              << '\n';
   }
   return images_written ? exit_code : kCannotWrite;
 }
@@ -293,11 +330,12 @@ int Run(int argc, char** argv) {
 }  // namespace velmora
 
 int main(int argc, char** argv) {
+  velmora::StartTranslation();
   try {
     return velmora::Run(argc, argv);
   } catch (const velmora::Failure& failure) {
     std::cerr << "velmora2-replay: " << failure.message << '\n';
-    if (failure.exit_code == velmora::kUsageError) std::cerr << velmora::kUsage;
+    if (failure.exit_code == velmora::kUsageError) std::cerr << velmora::Tr(velmora::kUsage);
     return failure.exit_code;
   } catch (const std::exception& error) {
     std::cerr << "velmora2-replay: " << error.what() << '\n';

@@ -2,6 +2,7 @@
 
 #include "deployment.h"
 #include "platform/console.h"
+#include "platform/problem_report.h"
 #include "platform/program_exit.h"
 #include "platform/text_file.h"
 #include "platform/timing.h"
@@ -56,6 +57,7 @@ void CheckConfigFile() {
   if (OpenTextFile(CfgFile, kConfigFileName) != 0) {
     ConsoleWrite("NENALEZEN !!!");
     ConsoleWriteLine();
+    ReportMissingFile(kConfigFileName);
     ExitProgram(1);
   }
   ConsoleWrite("OK");

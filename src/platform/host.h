@@ -78,6 +78,11 @@ class Host {
   // Called by CloseGraph: the text screen comes back cleared where there is one.
   virtual void ConsoleClear() = 0;
 
+  // A line for the user beside the console, never mixed into it (the console's
+  // bytes stay exactly the program's): what a terse console line leaves out.
+  // Desktop hosts write it to standard error, which is the default.
+  virtual void ReportProblem(std::string_view line);
+
   // The texts of the build that the About box shows. Only a host that shows
   // the program to a person reports the real ones; test hosts report fixed
   // texts, so frames do not depend on the toolchain.

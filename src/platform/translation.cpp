@@ -41,6 +41,30 @@ void StartTranslation() {
 #endif
 }
 
+const char* TrCount(const char* one, const char* many, unsigned long count) {
+#ifdef VELMORA_HAS_GETTEXT
+  return dngettext(kDomain, one, many, count);
+#else
+  return count == 1 ? one : many;
+#endif
+}
+
+std::string Fill(std::string_view pattern, std::initializer_list<std::string_view> values) {
+  std::string out;
+  for (std::size_t i = 0; i < pattern.size(); ++i) {
+    const std::size_t close = pattern.find('}', i);
+    if (pattern[i] == '{' && close != std::string_view::npos && close - i == 2 &&
+        pattern[i + 1] >= '1' && pattern[i + 1] <= '9' &&
+        static_cast<std::size_t>(pattern[i + 1] - '1') < values.size()) {
+      out += values.begin()[pattern[i + 1] - '1'];
+      i = close;
+    } else {
+      out.push_back(pattern[i]);
+    }
+  }
+  return out;
+}
+
 const char* Tr(const char* message) {
 #ifdef VELMORA_HAS_GETTEXT
   return dgettext(kDomain, message);

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
 namespace velmora {
 
 // The tools' messages in the user's language (LC_MESSAGES, LANGUAGE), from
@@ -10,5 +14,12 @@ void StartTranslation();
 
 // `message` in the user's language, or `message` itself.
 const char* Tr(const char* message);
+
+// The form of a message for `count` (the language's plural rules).
+const char* TrCount(const char* one, const char* many, unsigned long count);
+
+// `pattern` with {1}, {2}, ... replaced by the values, so that a translation
+// may put them in its own order.
+std::string Fill(std::string_view pattern, std::initializer_list<std::string_view> values);
 
 }  // namespace velmora

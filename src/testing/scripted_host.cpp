@@ -4,6 +4,7 @@
 #include <charconv>
 
 #include "platform/bios_keys.h"
+#include "platform/translation.h"
 
 namespace velmora {
 namespace {
@@ -35,7 +36,7 @@ int ParseMs(std::string_view digits, std::string_view word) {
   int value = 0;
   const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
   if (error != std::errc() || end != digits.data() + digits.size() || value < 0) {
-    throw std::invalid_argument("bad wait in script: \"" + std::string(word) + "\"");
+    throw std::invalid_argument(Fill(Tr("bad wait in script: \"{1}\""), {word}));
   }
   return value;
 }
@@ -48,7 +49,9 @@ void ParseWord(std::string_view word, std::vector<ScriptStep>& steps) {
   } else if (word.starts_with("type:") && word.size() > 5) {
     for (const char c : word.substr(5)) {
       const auto key = KeyByName(std::string_view(&c, 1));
-      if (!key) throw std::invalid_argument("cannot type \"" + std::string(1, c) + "\" in script");
+      if (!key) {
+        throw std::invalid_argument(Fill(Tr("cannot type \"{1}\" in script"), {std::string(1, c)}));
+      }
       steps.push_back({ScriptStep::Kind::kKey, *key, 0, {}});
     }
   } else if (word == "Break") {
@@ -56,7 +59,7 @@ void ParseWord(std::string_view word, std::vector<ScriptStep>& steps) {
   } else if (const auto key = KeyByName(word)) {
     steps.push_back({ScriptStep::Kind::kKey, *key, 0, {}});
   } else {
-    throw std::invalid_argument("unknown key in script: \"" + std::string(word) + "\"");
+    throw std::invalid_argument(Fill(Tr("unknown key in script: \"{1}\""), {word}));
   }
 }
 
@@ -149,6 +152,15 @@ LocalTime ScriptedHost::Now() {
   now.second = static_cast<int>(day_ms / 1000 % 60);
   now.hundredths = static_cast<int>(day_ms / 10 % 100);
   return now;
+}
+
+int ScriptedHost::KeysLeft() const {
+  int keys = 0;
+  for (std::size_t i = cursor_; i < steps_.size(); ++i) {
+    const ScriptStep::Kind kind = steps_[i].kind;
+    if (kind == ScriptStep::Kind::kKey || kind == ScriptStep::Kind::kBreak) ++keys;
+  }
+  return keys;
 }
 
 }  // namespace velmora

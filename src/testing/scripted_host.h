@@ -65,6 +65,7 @@ class ScriptedHost : public Host {
   void ConsoleWrite(std::string_view utf8) override { transcript_ += utf8; }
   void ConsoleClear() override { ++console_clears_; }
   BuildInfo Build() override { return build_; }
+  void ReportProblem(std::string_view line) override { problems_.emplace_back(line); }
 
   // Texts that stand in for the build's own, the same on every toolchain.
   static BuildInfo FixedBuildInfo() { return {"C++ (prekladac)", "s knihovnou (zkusebni)"}; }
@@ -76,6 +77,10 @@ class ScriptedHost : public Host {
   const std::vector<CapturedFrame>& Shots() const { return shots_; }
   const std::string& Transcript() const { return transcript_; }
   int ConsoleClears() const { return console_clears_; }
+  // The lines the program reported beside the console, in order.
+  const std::vector<std::string>& Problems() const { return problems_; }
+  // Key and break steps of the script not yet handed to the program.
+  int KeysLeft() const;
 
  private:
   LocalTime start_;
@@ -91,6 +96,7 @@ class ScriptedHost : public Host {
   Framebuffer last_frame_;
   std::vector<CapturedFrame> shots_;
   std::string transcript_;
+  std::vector<std::string> problems_;
   BuildInfo build_ = FixedBuildInfo();
 };
 
