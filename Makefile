@@ -1,5 +1,5 @@
 # The two front-door commands: `make run` and `make test`.
-.PHONY: run test sanitize debug clang lint bench web web-serve web-test
+.PHONY: run test sanitize debug clang lint bench web web-serve web-test package package-check
 
 # Builds the programs only and starts velmora2 in demo/ (log on, a few records).
 run:
@@ -59,3 +59,18 @@ web-test: web
 	cmake --build --preset release --target velmora2-replay
 	cd tests/web && npm ci --no-audit --no-fund --ignore-scripts
 	node --test tests/web/session.test.mjs
+
+# The Debian package, build/release/velmora2_VERSION_ARCH.deb.
+package:
+	tools/install-deps.sh run test package
+	cmake --preset release
+	cmake --build --preset release
+	cd build/release && cpack -G DEB
+
+# The installation's file list, its desktop entry, metainfo and manual pages
+# through their validators, and the .deb through lintian and a run unpacked.
+package-check:
+	tools/install-deps.sh run test package
+	cmake --preset release
+	cmake --build --preset release
+	tests/package/check_package.sh build/release

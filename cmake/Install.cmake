@@ -54,15 +54,16 @@ set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME velmora2)
 set(CPACK_PACKAGE_VENDOR "The Velmora II authors")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "keyboard-driven shell of a small information base")
+# The synopsis comes from the summary; CPack indents these lines and marks
+# the empty one as a paragraph break.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-    "keyboard-driven shell of a small information base
- Velmora II is a full-screen, keyboard-driven program in 640 x 480 pixels and
- 16 colours with Czech texts. It checks its configuration on the terminal,
- asks for the entry password when one is set, and shows a message log or the
- listing of its record folder under a menu bar with a running clock.
- .
- The package holds the program, its launcher for the desktop, the tool that
- writes its configuration and the tool that runs it without a display.")
+    "Velmora II is a full-screen, keyboard-driven program in 640 x 480 pixels and
+16 colours with Czech texts. It checks its configuration on the terminal,
+asks for the entry password when one is set, and shows a message log or the
+listing of its record folder under a menu bar with a running clock.
+
+The package holds the program, its launcher for the desktop, the tool that
+writes its configuration and the tool that runs it without a display.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

@@ -35,13 +35,13 @@ constexpr int kCannotRead = 66;
 constexpr int kInternalError = 70;
 constexpr int kCannotWrite = 73;
 
-constexpr const char* kUsage =
+constexpr const char* kUsage = TrLater(
     "Usage: velmora2-replay [--dir DIR] [--start \"YYYY-MM-DD HH:MM:SS\"] [--script FILE]\n"
     "                       [--out DIR] [--no-display] [--build-texts] [--]\n"
     "                       [SCRIPT WORD...]\n"
-    "       velmora2-replay --help | --version\n";
+    "       velmora2-replay --help | --version\n");
 
-constexpr const char* kHelp =
+constexpr const char* kHelp = TrLater(
     "Runs Velmora II without a display on a virtual clock that only advances\n"
     "while the program waits, so a run repeats exactly. The program's console\n"
     "output goes to standard output; the exit status is the program's.\n"
@@ -81,7 +81,7 @@ constexpr const char* kHelp =
     "Exit status: the program's; 64 usage error or bad script, 65 the script\n"
     "ended while the program waits for a key (shots taken so far are written),\n"
     "66 a script or directory cannot be read, 73 a PNG cannot be written.\n"
-    "A warning on standard error tells of keys left over when the program ends.\n";
+    "A warning on standard error tells of keys left over when the program ends.\n");
 
 struct Options {
   bool help = false;
@@ -291,7 +291,8 @@ int Run(int argc, char** argv) {
   if (!options.dir.empty()) {
     std::error_code error;
     std::filesystem::current_path(options.dir, error);
-    if (error) throw Failure{kCannotRead, Fill(Tr("cannot enter {1}: {2}"), {options.dir, error.message()})};
+    if (error)
+      throw Failure{kCannotRead, Fill(Tr("cannot enter {1}: {2}"), {options.dir, error.message()})};
   }
 
   int exit_code = 0;

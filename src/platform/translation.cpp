@@ -31,10 +31,10 @@ std::filesystem::path CatalogueFolder() {
 }  // namespace
 
 void StartTranslation() {
+#ifdef VELMORA_HAS_GETTEXT
   // Only what the messages need: numbers and the rest keep the C rules.
   std::setlocale(LC_CTYPE, "");
   std::setlocale(LC_MESSAGES, "");
-#ifdef VELMORA_HAS_GETTEXT
   const std::filesystem::path folder = CatalogueFolder();
   if (!folder.empty()) bindtextdomain(kDomain, folder.c_str());
   bind_textdomain_codeset(kDomain, "UTF-8");

@@ -15,6 +15,12 @@ void StartTranslation();
 // `message` in the user's language, or `message` itself.
 const char* Tr(const char* message);
 
+// Marks a message for the catalogue where it is kept in a constant and
+// translated by Tr later.
+constexpr const char* TrLater(const char* message) {
+  return message;
+}
+
 // The form of a message for `count` (the language's plural rules).
 const char* TrCount(const char* one, const char* many, unsigned long count);
 
