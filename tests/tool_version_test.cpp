@@ -10,9 +10,11 @@ namespace velmora {
 namespace {
 
 TEST(ToolVersionTest, TheToolsNameTheProjectsVersion) {
-  for (const std::string& tool :
-       {std::string(VELMORA_CONFIG_TOOL), std::string(VELMORA_REPLAY_TOOL),
-        std::string(VELMORA_LAUNCHER)}) {
+  std::vector<std::string> tools = {VELMORA_CONFIG_TOOL, VELMORA_REPLAY_TOOL};
+#ifdef VELMORA_LAUNCHER
+  tools.emplace_back(VELMORA_LAUNCHER);
+#endif
+  for (const std::string& tool : tools) {
     SCOPED_TRACE(tool);
     const ToolResult result = RunTool(tool, {"--version"});
     EXPECT_EQ(result.exit_code, 0);

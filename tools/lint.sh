@@ -21,7 +21,7 @@ declare -A allowed=(
   [access]="platform program screen access"
   [menus]="platform program screen menus"
   [app]="platform program screen access menus app"
-  [hosts]="platform hosts"
+  [hosts]="platform hosts testing"  # testing: the PNG writer of screenshots
   [testing]="platform testing"
 )
 for layer in "${!allowed[@]}"; do

@@ -22,13 +22,13 @@ constexpr double kGrid = 64;
 
 constexpr std::array<IconShape, 11> kShapes = {{
     {2, 2, 62, 62, 10, kBlue},
-    {8, 8, 56, 18, 2, kLightGrey},      // menu bar
-    {44, 10, 54, 16, 1, kYellow},       // clock
-    {18, 26, 50, 31, 1, kDarkGrey},     // shadow of "II"
+    {8, 8, 56, 18, 2, kLightGrey},   // menu bar
+    {44, 10, 54, 16, 1, kYellow},    // clock
+    {18, 26, 50, 31, 1, kDarkGrey},  // shadow of "II"
     {22, 28, 30, 54, 0, kDarkGrey},
     {38, 28, 46, 54, 0, kDarkGrey},
     {18, 51, 50, 56, 1, kDarkGrey},
-    {16, 24, 48, 29, 1, kWhite},        // "II"
+    {16, 24, 48, 29, 1, kWhite},  // "II"
     {20, 26, 28, 52, 0, kWhite},
     {36, 26, 44, 52, 0, kWhite},
     {16, 49, 48, 54, 1, kWhite},

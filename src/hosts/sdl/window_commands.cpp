@@ -43,8 +43,8 @@ bool WindowCommands::Take(const SDL_KeyboardEvent& key, SDL_Window* window,
                           std::span<const std::uint8_t> shown, std::uint8_t background,
                           std::int64_t now_ms) {
   const KeyModifiers modifiers{(key.keysym.mod & KMOD_SHIFT) != 0,
-                               (key.keysym.mod & KMOD_CTRL) != 0,
-                               (key.keysym.mod & KMOD_ALT) != 0, (key.keysym.mod & KMOD_NUM) != 0};
+                               (key.keysym.mod & KMOD_CTRL) != 0, (key.keysym.mod & KMOD_ALT) != 0,
+                               (key.keysym.mod & KMOD_NUM) != 0};
   const HostCommand command = HostCommandOf(PcKeyOfCommand(key.keysym), modifiers);
   if (command == HostCommand::kNone) return false;
   // A held key repeats; one switch or one file a press.

@@ -14,8 +14,8 @@ class WindowCommands {
  public:
   // Carries out the command of a key press; false when the key is the
   // program's. `shown` is the frame the window shows (palette indices).
-  bool Take(const SDL_KeyboardEvent& key, SDL_Window* window,
-            std::span<const std::uint8_t> shown, std::uint8_t background, std::int64_t now_ms);
+  bool Take(const SDL_KeyboardEvent& key, SDL_Window* window, std::span<const std::uint8_t> shown,
+            std::uint8_t background, std::int64_t now_ms);
 
   // Puts the title back once its notice has been shown long enough.
   void Tick(SDL_Window* window, std::int64_t now_ms);

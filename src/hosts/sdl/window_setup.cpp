@@ -39,10 +39,10 @@ bool FramedLater(SDL_Window* window) {
   unsigned long count = 0;
   unsigned long left = 0;
   unsigned char* data = nullptr;
-  const bool found = XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False,
-                                        XA_WINDOW, &type, &format, &count, &left, &data) ==
-                         Success &&
-                     type == XA_WINDOW && count == 1;
+  const bool found =
+      XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, XA_WINDOW, &type,
+                         &format, &count, &left, &data) == Success &&
+      type == XA_WINDOW && count == 1;
   if (data != nullptr) XFree(data);
   return found;
 }
@@ -89,9 +89,9 @@ SDL_Window* CreateFittedWindow(const char* title, Uint32 flags) {
 
 void SetProgramIcon(SDL_Window* window) {
   std::vector<std::uint32_t> pixels = IconPixels(kWindowIconSize);
-  SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(
-      pixels.data(), kWindowIconSize, kWindowIconSize, 32, kWindowIconSize * 4,
-      SDL_PIXELFORMAT_ARGB8888);
+  SDL_Surface* icon =
+      SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), kWindowIconSize, kWindowIconSize, 32,
+                                         kWindowIconSize * 4, SDL_PIXELFORMAT_ARGB8888);
   if (icon == nullptr) return;
   SDL_SetWindowIcon(window, icon);
   SDL_FreeSurface(icon);
