@@ -8,6 +8,7 @@
 #include "platform/internal.h"
 #include "platform/program_exit.h"
 #include "platform/text_file.h"
+#include "platform/translation.h"
 #include "program/password.h"
 #include "testing/scripted_host.h"
 
@@ -19,40 +20,47 @@ namespace fs = std::filesystem;
 const char* KindName(const fs::file_status& status) {
   switch (status.type()) {
     case fs::file_type::directory:
-      return "directory";
+      return Tr("directory");
     case fs::file_type::fifo:
-      return "FIFO";
+      return Tr("FIFO");
     case fs::file_type::socket:
-      return "socket";
+      return Tr("socket");
     case fs::file_type::character:
     case fs::file_type::block:
-      return "device";
+      return Tr("device");
     default:
-      return "special file";
+      return Tr("special file");
   }
 }
 
 std::string DescribePassword(Text line) {
-  if (line.Empty()) return "password: none\n";
+  if (line.Empty()) return std::string(Tr("password: none")) + '\n';
   const Text stored = line;
   if (!DescramblePassword(line)) {
     std::size_t position = 0;
     while (IsAlphanumeric(stored[position])) ++position;
-    return "password: rejected, stored character " + std::to_string(position + 1) +
-           " is not a letter or digit: the program starts without a password\n";
+    return Fill(Tr("password: rejected, stored character {1} is not a letter or digit: the "
+                   "program starts without a password"),
+                {std::to_string(position + 1)}) +
+           '\n';
   }
-  std::string report = "password: set (" + std::to_string(line.Length()) +
-                       (line.Length() == 1 ? " character)\n" : " characters)\n");
-  constexpr const char* kLockedOut =
-      ": it can never be typed, and the program ends after three wrong attempts\n";
+  std::string report = Fill(TrCount("password: set ({1} character)",
+                                    "password: set ({1} characters)", line.Length()),
+                            {std::to_string(line.Length())}) +
+                       '\n';
+  const std::string locked_out =
+      Tr("it can never be typed, and the program ends after three wrong attempts");
   if (line.Length() > kPasswordCapacity) {
-    report += "note: the entry field holds " + std::to_string(kPasswordCapacity) + " characters" +
-              kLockedOut;
+    report += Fill(Tr("note: the entry field holds {1} characters: {2}"),
+                   {std::to_string(kPasswordCapacity), locked_out}) +
+              '\n';
   }
   for (std::size_t i = 0; i < line.Length(); ++i) {
     if (!IsAlphanumeric(line[i])) {
-      report += "note: character " + std::to_string(i + 1) +
-                " is not a letter or digit, which the entry field does not take" + kLockedOut;
+      report += Fill(Tr("note: character {1} is not a letter or digit, which the entry field "
+                        "does not take: {2}"),
+                     {std::to_string(i + 1), locked_out}) +
+                '\n';
       break;
     }
   }
@@ -62,15 +70,15 @@ std::string DescribePassword(Text line) {
 std::string OpenErrorText(int dos_code) {
   switch (dos_code) {
     case 2:
-      return "file not found";
+      return Tr("file not found");
     case 3:
-      return "path not found";
+      return Tr("path not found");
     case 4:
-      return "too many open files";
+      return Tr("too many open files");
     case 5:
-      return "access denied";
+      return Tr("access denied");
     default:
-      return "DOS error " + std::to_string(dos_code);
+      return Fill(Tr("DOS error {1}"), {std::to_string(dos_code)});
   }
 }
 
@@ -79,8 +87,8 @@ std::string OpenErrorText(int dos_code) {
 std::string CheckedLine(std::string line) {
   if (!line.empty() && line.back() == '\r') line.pop_back();
   if (line.size() > kMaxInputLineBytes) {
-    throw Failure{"the input line is longer than " + std::to_string(kMaxInputLineBytes) +
-                  " bytes; nothing written"};
+    throw Failure{Fill(Tr("the input line is longer than {1} bytes; nothing written"),
+                       {std::to_string(kMaxInputLineBytes)})};
   }
   return line;
 }
@@ -93,7 +101,7 @@ std::optional<std::string> ReadBoundedLine(std::FILE* stream) {
          code != '\n') {
     line.push_back(static_cast<char>(code));
   }
-  if (std::ferror(stream)) throw Failure{"cannot read standard input"};
+  if (std::ferror(stream)) throw Failure{Tr("cannot read standard input")};
   if (code == EOF && line.empty()) return std::nullopt;
   return CheckedLine(std::move(line));
 }
@@ -113,22 +121,22 @@ std::string UnusableCharacters() {
 std::optional<std::string> PasswordRefusal(std::string_view password) {
   for (std::size_t i = 0; i < password.size(); ++i) {
     const auto code = static_cast<std::uint8_t>(password[i]);
-    const std::string position = "character " + std::to_string(i + 1);
+    const std::string position = std::to_string(i + 1);
     if (!IsAlphanumeric(code)) {
-      return position +
-             " is not a letter or digit (0-9, A-Z, a-z); the entry field takes nothing else";
+      return Fill(Tr("character {1} is not a letter or digit (0-9, A-Z, a-z); the entry field "
+                     "takes nothing else"),
+                  {position});
     }
     if (!StoresAsAlphanumeric(code)) {
-      return position +
-             " would be stored as a character that is not a letter or digit, so the "
-             "program would start without a password; with scramble offset " +
-             std::to_string(deployment::kScrambleOffset) +
-             " these cannot be used: " + UnusableCharacters();
+      return Fill(Tr("character {1} would be stored as a character that is not a letter or "
+                     "digit, so the program would start without a password; with scramble "
+                     "offset {2} these cannot be used: {3}"),
+                  {position, std::to_string(deployment::kScrambleOffset), UnusableCharacters()});
     }
   }
   if (password.size() > kPasswordCapacity) {
-    return "the password has " + std::to_string(password.size()) +
-           " characters; the entry field holds " + std::to_string(kPasswordCapacity);
+    return Fill(Tr("the password has {1} characters; the entry field holds {2}"),
+                {std::to_string(password.size()), std::to_string(kPasswordCapacity)});
   }
   return std::nullopt;
 }
@@ -137,32 +145,32 @@ std::optional<std::string> OutputRefusal(const std::string& path) {
   std::error_code error;
   const fs::file_status status = fs::status(path, error);
   if (error || fs::is_regular_file(status)) return std::nullopt;
-  return path + " is a " + KindName(status) + ", not a regular file; nothing written";
+  return Fill(Tr("{1} is a {2}, not a regular file; nothing written"), {path, KindName(status)});
 }
 
 std::string CheckReport(const std::string& path) {
-  if (path.size() > Text::kMaxLength) throw Failure{path + ": the name is too long"};
+  if (path.size() > Text::kMaxLength) throw Failure{Fill(Tr("{1}: the name is too long"), {path})};
   // A read error reaches the console as the program would show it.
   ScriptedHost console;
   const HostAttachment attachment(console);
   TextFile file;
   const int code = OpenTextFile(file, Text(path));
   if (code != 0) {
-    throw Failure{"cannot open " + path + " (" + OpenErrorText(code) +
-                  "): the program stops at its file check"};
+    throw Failure{Fill(Tr("cannot open {1} ({2}): the program stops at its file check"),
+                       {path, OpenErrorText(code)})};
   }
   try {
     const Text password_line = ReadTextLine(file);
     const Text setting_line = ReadTextLine(file);
     CloseTextFile(file);
     return DescribePassword(password_line) +
-           (IsLogOnSetting(setting_line) ? "log: ON\n" : "log: OFF\n");
+           (IsLogOnSetting(setting_line) ? Tr("log: ON") : Tr("log: OFF")) + '\n';
   } catch (const ProgramExit&) {
     if (file.stream != nullptr) std::fclose(file.stream);
     file = TextFile{};
     std::string message = console.Transcript();
     if (!message.empty() && message.back() == '\n') message.pop_back();
-    throw Failure{"cannot read " + path + ": " + message};
+    throw Failure{Fill(Tr("cannot read {1}: {2}"), {path, message})};
   }
 }
 

@@ -14,6 +14,8 @@
 #include "config_file.h"
 #include "deployment.h"
 #include "hosts/tool_io.h"
+#include "platform/translation.h"
+#include "version.h"
 
 namespace velmora {
 namespace {
@@ -21,11 +23,12 @@ namespace {
 constexpr int kUsageError = 64;
 constexpr int kFailure = 1;
 
-constexpr const char* kUsage =
+constexpr const char* kUsage = TrLater(
     "Usage: velmora2-config [--output FILE] [--log on|off] [--password-stdin]\n"
-    "       velmora2-config --check FILE\n";
+    "       velmora2-config --check FILE\n"
+    "       velmora2-config --help | --version\n");
 
-constexpr const char* kHelp =
+constexpr const char* kHelp = TrLater(
     "Writes the configuration file of Velmora II, or reports what the program\n"
     "reads from one.\n"
     "\n"
@@ -37,16 +40,21 @@ constexpr const char* kHelp =
     "  --check FILE      report the password state (never the password) and the\n"
     "                    log setting as the program reads them\n"
     "  --help            this text\n"
+    "  --version         the version\n"
+    "\n"
+    "After writing, the tool reports the file, whether a password is set and its\n"
+    "length (never the password), and the log setting.\n"
     "\n"
     "The password is never taken from the command line. An empty password means\n"
     "none. It may hold letters and digits (0-9, A-Z, a-z) whose stored form is a\n"
-    "letter or digit too, at most 22 of them (the entry field holds 22).\n";
+    "letter or digit too, at most 22 of them (the entry field holds 22).\n");
 
 constexpr const char* kExitStatusHelp =
-    "Exit status: 0 done, 1 refused password or failure, 64 usage error.\n";
+    TrLater("Exit status: 0 done, 1 refused password or failure, 64 usage error.\n");
 
 struct Options {
   bool help = false;
+  bool version = false;
   std::optional<std::string> check_path;
   std::string output_path = kConfigFileName;
   bool output_given = false;
@@ -65,7 +73,7 @@ bool TakeValue(std::string_view name, int argc, char** argv, int& index, std::st
   const std::string_view arg = argv[index];
   if (!arg.starts_with(name)) return false;
   if (arg.size() == name.size()) {
-    if (index + 1 >= argc) throw UsageError{std::string(name) + " needs a value"};
+    if (index + 1 >= argc) throw UsageError{Fill(Tr("{1} needs a value"), {name})};
     value = argv[++index];
     return true;
   }
@@ -81,44 +89,46 @@ Options ParseOptions(int argc, char** argv) {
     const std::string_view arg = argv[index];
     if (arg == "--help") {
       options.help = true;
+    } else if (arg == "--version") {
+      options.version = true;
     } else if (TakeValue("--check", argc, argv, index, value)) {
       options.check_path = value;
     } else if (TakeValue("--output", argc, argv, index, value)) {
       options.output_path = value;
       options.output_given = true;
     } else if (TakeValue("--log", argc, argv, index, value)) {
-      if (value != "on" && value != "off") throw UsageError{"--log takes on or off"};
+      if (value != "on" && value != "off") throw UsageError{Tr("--log takes on or off")};
       options.log_on = value == "on";
       options.log_given = true;
     } else if (arg == "--password-stdin") {
       options.password_stdin = true;
     } else if (arg.starts_with("-")) {
-      throw UsageError{"unknown option " + std::string(arg)};
+      throw UsageError{Fill(Tr("unknown option {1}"), {arg})};
     } else {
       throw UsageError{
-          "unexpected argument; the password is never taken from the command line (use "
-          "--password-stdin or type it when asked)"};
+          Tr("unexpected argument; the password is never taken from the command line (use "
+             "--password-stdin or type it when asked)")};
     }
   }
   if (options.check_path && (options.output_given || options.log_given || options.password_stdin)) {
-    throw UsageError{"--check takes no other option"};
+    throw UsageError{Tr("--check takes no other option")};
   }
-  if (options.output_path.empty()) throw UsageError{"--output needs a file name"};
+  if (options.output_path.empty()) throw UsageError{Tr("--output needs a file name")};
   return options;
 }
 
 std::string ReadPassword(bool from_stdin) {
   if (from_stdin) return ReadBoundedLine(stdin).value_or("");
   if (!StdinIsTerminal()) {
-    throw UsageError{"standard input is not a terminal; use --password-stdin"};
+    throw UsageError{Tr("standard input is not a terminal; use --password-stdin")};
   }
-  const auto first = ReadHiddenLine("Password (empty for none): ");
-  if (!first) throw Failure{"cannot read the password from the terminal"};
-  const auto second = ReadHiddenLine("Password again: ");
-  if (!second) throw Failure{"cannot read the password from the terminal"};
+  const auto first = ReadHiddenLine(Tr("Password (empty for none): "));
+  if (!first) throw Failure{Tr("cannot read the password from the terminal")};
+  const auto second = ReadHiddenLine(Tr("Password again: "));
+  if (!second) throw Failure{Tr("cannot read the password from the terminal")};
   const std::string password = CheckedLine(*first);
   if (password != CheckedLine(*second)) {
-    throw Failure{"the two passwords differ; nothing written"};
+    throw Failure{Tr("the two passwords differ; nothing written")};
   }
   return password;
 }
@@ -126,13 +136,21 @@ std::string ReadPassword(bool from_stdin) {
 int WriteConfig(const Options& options) {
   const std::string password = ReadPassword(options.password_stdin);
   if (const auto refusal = PasswordRefusal(password)) {
-    throw Failure{"password refused: " + *refusal + "; nothing written"};
+    throw Failure{Fill(Tr("password refused: {1}; nothing written"), {*refusal})};
   }
   if (const auto refusal = OutputRefusal(options.output_path)) throw Failure{*refusal};
   if (const auto failure =
           WriteSecretFile(options.output_path, ConfigFileBytes(Text(password), options.log_on))) {
     throw Failure{*failure};
   }
+  const std::string password_state =
+      password.empty() ? std::string(Tr("no password"))
+                       : Fill(TrCount("a password of {1} character", "a password of {1} characters",
+                                      password.size()),
+                              {std::to_string(password.size())});
+  std::cout << Fill(Tr("wrote {1}: {2}, message log {3}"),
+                    {options.output_path, password_state, options.log_on ? "ON" : "OFF"})
+            << '\n';
   return 0;
 }
 
@@ -144,10 +162,16 @@ int CheckConfig(const std::string& path) {
 int Run(int argc, char** argv) {
   const Options options = ParseOptions(argc, argv);
   if (options.help) {
-    std::cout << kUsage << '\n'
-              << kHelp << "\nWith this build's scramble offset (" << deployment::kScrambleOffset
-              << ") these cannot be used: " << UnusableCharacters() << "\n\n"
-              << kExitStatusHelp;
+    std::cout << Tr(kUsage) << '\n'
+              << Tr(kHelp) << '\n'
+              << Fill(Tr("With this build's scramble offset ({1}) these cannot be used: {2}"),
+                      {std::to_string(deployment::kScrambleOffset), UnusableCharacters()})
+              << "\n\n"
+              << Tr(kExitStatusHelp);
+    return 0;
+  }
+  if (options.version) {
+    std::cout << "velmora2-config " << version::kVersion << '\n';
     return 0;
   }
   return options.check_path ? CheckConfig(*options.check_path) : WriteConfig(options);
@@ -157,10 +181,11 @@ int Run(int argc, char** argv) {
 }  // namespace velmora
 
 int main(int argc, char** argv) {
+  velmora::StartTranslation();
   try {
     return velmora::Run(argc, argv);
   } catch (const velmora::UsageError& error) {
-    std::cerr << "velmora2-config: " << error.message << '\n' << velmora::kUsage;
+    std::cerr << "velmora2-config: " << error.message << '\n' << velmora::Tr(velmora::kUsage);
     return velmora::kUsageError;
   } catch (const velmora::Failure& error) {
     std::cerr << "velmora2-config: " << error.message << '\n';
