@@ -9,6 +9,9 @@ import { openBrowser, until } from '../tests/web/browser.mjs';
 
 const site = resolve(process.argv[2] || 'build/web');
 const kIdleMs = 10000;
+// The engine's background compilation of the module (its optimising tier)
+// runs for a moment after the first frames; idle is measured after it.
+const kSettleMs = 2000;
 
 let gzipped = 0;
 for (const name of readdirSync(site)) gzipped += gzipSync(readFileSync(join(site, name)), { level: 9 }).length;
@@ -28,11 +31,13 @@ try {
   const { startMs, firstFrameMs } = await page.evaluate(() => VelmoraPage.state);
 
   const system = await session.browser.target().createCDPSession();
+  // Every renderer process: the page's own, and spare ones that stay idle.
   const rendererCpu = async () => {
     const { processInfo } = await system.send('SystemInfo.getProcessInfo');
     return processInfo.filter((info) => info.type === 'renderer')
                       .reduce((sum, info) => sum + info.cpuTime, 0);
   };
+  await new Promise((done) => setTimeout(done, kSettleMs));
   const cpuBefore = await rendererCpu();
   const framesBefore = await page.evaluate(() => VelmoraPage.state.frames);
   await new Promise((done) => setTimeout(done, kIdleMs));
@@ -44,7 +49,7 @@ try {
               '(654 ms of it the console phase\'s own pauses)');
   console.log(`bytes transferred (gzip from the server): ${transferred}`);
   console.log(`files gzipped -9 together: ${gzipped} bytes (goal 256000)`);
-  console.log(`renderer CPU over ${kIdleMs / 1000} s idle in the main menu: ` +
+  console.log(`renderer CPU over ${kIdleMs / 1000} s idle in the main menu (from ${kSettleMs / 1000} s after it): ` +
               `${(cpuSeconds * 1000).toFixed(0)} ms = ${(cpuSeconds * 100 / (kIdleMs / 1000)).toFixed(2)} % of one core` +
               ` (${frames} frames: the clock)`);
 } finally {
