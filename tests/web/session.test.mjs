@@ -4,7 +4,7 @@
 // the console panel, the closing lines and the exit code must be the same.
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
-import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { mkdtempSync, readFileSync, readdirSync, rmSync, statSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
 import { after, before, test } from 'node:test';
@@ -47,6 +47,35 @@ async function chooseFolder(folder) {
   await input.uploadFile(folder);
   await until(page, (count) => VelmoraPage.state.runs === count + 1 &&
                                VelmoraPage.state.settledAfter === 0, runs, 'the folder to run');
+}
+
+// The folder as the File System Access API's directory picker hands it over:
+// a stand-in directory handle made in the page from the folder's files.
+async function pickFolder(folder) {
+  const tree = (dir) => Object.fromEntries(readdirSync(dir).sort().map((name) => {
+    const path = join(dir, name);
+    return [name, statSync(path).isDirectory() ? tree(path)
+                                               : readFileSync(path).toString('base64')];
+  }));
+  const runs = await page.evaluate(() => VelmoraPage.state.runs);
+  await page.evaluate(async (files) => {
+    const handle = (node) => ({
+      kind: 'directory',
+      async* entries() {
+        for (const [name, value] of Object.entries(node)) {
+          if (typeof value !== 'string') {
+            yield [name, handle(value)];
+            continue;
+          }
+          const bytes = Uint8Array.from(atob(value), (c) => c.charCodeAt(0));
+          yield [name, { kind: 'file', getFile: async () => new File([bytes], name) }];
+        }
+      },
+    });
+    VelmoraPage.runHandle(handle(files));
+  }, tree(folder));
+  await until(page, (count) => VelmoraPage.state.runs === count + 1 &&
+                               VelmoraPage.state.settledAfter === 0, runs, 'the picked folder to run');
 }
 
 function localStart() {
@@ -169,14 +198,16 @@ test('Ctrl+Break and the break button end the program with "^C" and 255', async 
   }
 });
 
-test('a folder of ones own lists the same 8.3 names in the same order as on Linux', async () => {
-  // Long, lower-case, accented and same-but-for-case names, a hidden file and
-  // a subdirectory beside a file outside the record directory.
-  const folder = join(here, 'folder_names');
-  await chooseFolder(folder);
-  const { exitCode } = await runSession('folder_names', folder, [
-    { shot: 'listing' },
-    { keys: [press('F10', 'F10'), press('a', 'a')] },
-  ]);
-  assert.equal(exitCode, 0);
-});
+for (const [how, choose] of [['the folder input', chooseFolder], ['the directory picker', pickFolder]]) {
+  test(`a folder through ${how} lists the same 8.3 names in the same order as on Linux`, async () => {
+    // Long, lower-case, accented and same-but-for-case names, a hidden file
+    // and a subdirectory beside a file outside the record directory.
+    const folder = join(here, 'folder_names');
+    await choose(folder);
+    const { exitCode } = await runSession('folder_names', folder, [
+      { shot: 'listing' },
+      { keys: [press('F10', 'F10'), press('a', 'a')] },
+    ]);
+    assert.equal(exitCode, 0);
+  });
+}

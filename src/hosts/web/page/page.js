@@ -138,6 +138,9 @@ const VelmoraPage = (() => {
     return run(path);
   }
 
+  const isConfig = (name) => /^velmora2\.cfg$/i.test(name);
+  const isRecords = (name) => /^zaznamy$/i.test(name);
+
   // Puts a folder's configuration and record directory into the module's
   // file system, read-only; entries are {path, data}, data null for a
   // directory. Only velmora2.cfg and ZAZNAMY/ (any case) are taken, and of
@@ -146,13 +149,12 @@ const VelmoraPage = (() => {
   function mountEntries(entries) {
     folderCount += 1;
     const root = `/slozka${folderCount}`;
-    const isRecords = (name) => /^zaznamy$/i.test(name);
     const directories = new Set();
     const files = [];
     for (const { path, data } of entries) {
       const parts = path.split('/');
       if (parts.length === 1) {
-        if (data !== null && /^velmora2\.cfg$/i.test(path)) files.push({ path, data });
+        if (data !== null && isConfig(path)) files.push({ path, data });
         if (data === null && isRecords(path)) directories.add(path);
         continue;
       }
@@ -173,13 +175,14 @@ const VelmoraPage = (() => {
     return root;
   }
 
-  async function entriesOfHandle(handle, prefix, depth, entries) {
+  // Reads only what mountEntries takes, so a large folder costs nothing.
+  async function entriesOfHandle(handle, prefix, inRecords, entries) {
     for await (const [name, child] of handle.entries()) {
       const path = prefix + name;
       if (child.kind === 'directory') {
         entries.push({ path, data: null });
-        if (depth === 0) await entriesOfHandle(child, `${path}/`, 1, entries);
-      } else {
+        if (!inRecords && isRecords(name)) await entriesOfHandle(child, `${path}/`, true, entries);
+      } else if (inRecords || isConfig(name)) {
         entries.push({ path, data: new Uint8Array(await (await child.getFile()).arrayBuffer()) });
       }
     }
@@ -190,14 +193,24 @@ const VelmoraPage = (() => {
     const entries = [];
     for (const file of files) {
       // "chosen/ZAZNAMY/X.TXT": the chosen folder's own name comes first.
-      const path = (file.webkitRelativePath || file.name).split('/').slice(1).join('/');
-      if (path) entries.push({ path, data: new Uint8Array(await file.arrayBuffer()) });
+      const parts = (file.webkitRelativePath || file.name).split('/').slice(1);
+      const path = parts.join('/');
+      if ((parts.length === 1 && isConfig(parts[0])) || (parts.length === 2 && isRecords(parts[0]))) {
+        entries.push({ path, data: new Uint8Array(await file.arrayBuffer()) });
+      } else if (parts.length > 2 && isRecords(parts[0])) {
+        entries.push({ path, data: null });  // names a subdirectory only
+      }
     }
     return entries;
   }
 
   async function runEntries(entries) {
     return runAfterBreak(mountEntries(entries));
+  }
+
+  // A folder from the File System Access API's directory picker.
+  async function runHandle(handle) {
+    return runEntries(await entriesOfHandle(handle, '', false, []));
   }
 
   async function openFolder() {
@@ -210,7 +223,7 @@ const VelmoraPage = (() => {
         if (error.name === 'AbortError') return;
         throw error;
       }
-      await runEntries(await entriesOfHandle(handle, '', 0, []));
+      await runHandle(handle);
       return;
     }
     $('folder').click();
@@ -238,7 +251,7 @@ const VelmoraPage = (() => {
 
   return {
     state,
-    runEntries,
+    runHandle,
     openDisplay() {
       clearCanvas();
     },
