@@ -39,7 +39,7 @@ esac
 if { [ ! -t 0 ] || [ ! -t 1 ]; } && [ -z "${VELMORA2_LAUNCH_OPENED:-}" ]; then
   for terminal in x-terminal-emulator xterm; do
     if command -v "$terminal" >/dev/null 2>&1; then
-      VELMORA2_LAUNCH_OPENED=1 exec "$terminal" -T "Velmora II" -e "$here/$(basename "$0")"
+      VELMORA2_LAUNCH_OPENED=1 exec "$terminal" -T "Velmora II - velmora2-launch" -e "$here/$(basename "$0")"
     fi
   done
 fi

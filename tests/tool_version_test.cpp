@@ -18,7 +18,7 @@ TEST(ToolVersionTest, TheToolsNameTheProjectsVersion) {
     SCOPED_TRACE(tool);
     const ToolResult result = RunTool(tool, {"--version"});
     EXPECT_EQ(result.exit_code, 0);
-    const std::string name = std::filesystem::path(tool).filename().string();
+    const std::string name = std::filesystem::path(tool).stem().string();
     EXPECT_EQ(result.out, name + " " + version::kVersion + "\n");
   }
 }

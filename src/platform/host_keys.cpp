@@ -1,5 +1,13 @@
 #include "platform/host_keys.h"
 
+#include <fcntl.h>
+#ifdef _WIN32
+#include <io.h>
+#include <sys/stat.h>
+#else
+#include <unistd.h>
+#endif
+
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -10,6 +18,23 @@ namespace velmora {
 namespace {
 
 constexpr int kMaxAttempts = 1000;
+
+// Creates an empty file at `path`, failing when anything is there already:
+// one check and creation, so two screenshots cannot both take a name. (The C
+// library's "x" mode is not honoured by every Windows runtime.)
+bool CreateExclusively(const std::filesystem::path& path) {
+#ifdef _WIN32
+  const int file = _wopen(path.c_str(), _O_CREAT | _O_EXCL | _O_WRONLY | _O_BINARY,
+                          _S_IREAD | _S_IWRITE);
+  if (file < 0) return false;
+  _close(file);
+#else
+  const int file = open(path.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0644);
+  if (file < 0) return false;
+  close(file);
+#endif
+  return true;
+}
 
 // The value of a line `XDG_PICTURES_DIR="..."`, as the shell would read it:
 // backslash escapes, "$HOME" only at its start.
@@ -94,11 +119,7 @@ std::optional<std::filesystem::path> ClaimScreenshotFile(const std::filesystem::
   if (error) return std::nullopt;
   for (int attempt = 1; attempt <= kMaxAttempts; ++attempt) {
     std::filesystem::path path = folder / ScreenshotFileName(time, attempt);
-    // "x": fails when the file exists, so a name is claimed at most once.
-    if (std::FILE* file = std::fopen(path.string().c_str(), "wbx")) {
-      std::fclose(file);
-      return path;
-    }
+    if (CreateExclusively(path)) return path;
     if (!std::filesystem::exists(path, error)) return std::nullopt;
   }
   return std::nullopt;

@@ -1,0 +1,66 @@
+#!/usr/bin/env bash
+# velmora2 in a tmux pane, its window on a virtual X server: Ctrl+C typed in
+# the pane while the main menu waits shows "^C" once (the program's; the
+# terminal's own echo of it is off meanwhile), the exit code is 255, and the
+# pane's terminal settings afterwards equal those before the start.
+#
+# usage: terminal_test.sh VELMORA2 E2E_DIR WORK_DIR
+set -euo pipefail
+
+usage="usage: terminal_test.sh VELMORA2 E2E_DIR WORK_DIR"
+program=$(realpath "${1:?$usage}")
+here=$(realpath "${2:?$usage}")
+work=${3:?$usage}
+rm -rf "$work"
+mkdir -p "$work"
+work=$(realpath "$work")
+readonly title="Velmora II"
+readonly skip=77
+
+fail() {
+  echo "terminal_test: FAIL: $*" >&2
+  exit 1
+}
+
+for tool in Xvfb xdotool tmux; do
+  command -v "$tool" >/dev/null || { echo "terminal_test: $tool is missing, skipped" >&2; exit $skip; }
+done
+
+# shellcheck source=tests/e2e/virtual_display.sh
+source "$(dirname "$0")/virtual_display.sh"
+readonly socket="velmora-terminal-$$"
+stop_all() {
+  tmux -L "$socket" kill-server 2>/dev/null || true
+  stop_processes
+}
+trap stop_all EXIT
+start_virtual_display 640x480x24 "$work" || fail "Xvfb did not start (see $work/xvfb.log)"
+
+cp -r "$here/listing" "$work/run"
+tmux -L "$socket" -f /dev/null new-session -d -x 100 -y 30 -e "DISPLAY=$DISPLAY" \
+  -e "SDL_VIDEODRIVER=x11" "bash --norc --noprofile"
+command="PS1='$ '; stty -a >'$work/before'; cd '$work/run'; '$program';"
+command+=" echo \"code=\$?\" >'$work/code'; stty -a >'$work/after'"
+tmux -L "$socket" send-keys -l "$command"
+tmux -L "$socket" send-keys Enter
+
+for _ in $(seq 200); do
+  xdotool search --name "^$title\$" >/dev/null 2>&1 && break
+  sleep 0.025
+done
+xdotool search --name "^$title\$" >/dev/null 2>&1 || fail "no window"
+sleep 0.5
+tmux -L "$socket" send-keys C-c
+for _ in $(seq 200); do
+  [[ -s $work/after ]] && break
+  sleep 0.025
+done
+[[ -s $work/after ]] || fail "velmora2 did not end on Ctrl+C"
+tmux -L "$socket" capture-pane -p -S - >"$work/pane"
+
+[[ $(cat "$work/code") == "code=255" ]] || fail "exit code $(cat "$work/code"), not 255"
+carets=$(grep -o '\^C' "$work/pane" | wc -l)
+[[ $carets -eq 1 ]] || fail "the pane shows \"^C\" $carets times (see $work/pane)"
+diff -u "$work/before" "$work/after" >"$work/stty.diff" ||
+  fail "the terminal settings changed (see $work/stty.diff)"
+echo "terminal_test: Ctrl+C shows ^C once, exit code 255, stty -a unchanged: ok"
