@@ -24,8 +24,8 @@ constexpr int kMaxAttempts = 1000;
 // library's "x" mode is not honoured by every Windows runtime.)
 bool CreateExclusively(const std::filesystem::path& path) {
 #ifdef _WIN32
-  const int file = _wopen(path.c_str(), _O_CREAT | _O_EXCL | _O_WRONLY | _O_BINARY,
-                          _S_IREAD | _S_IWRITE);
+  const int file =
+      _wopen(path.c_str(), _O_CREAT | _O_EXCL | _O_WRONLY | _O_BINARY, _S_IREAD | _S_IWRITE);
   if (file < 0) return false;
   _close(file);
 #else
