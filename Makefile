@@ -1,5 +1,5 @@
 # The two front-door commands: `make run` and `make test`.
-.PHONY: run test sanitize debug clang lint bench web web-serve web-test package package-check
+.PHONY: run test sanitize debug clang lint bench web web-serve web-test package package-check windows windows-test
 
 # Builds the programs only and starts velmora2 in demo/ (log on, a few records).
 run:
@@ -74,3 +74,15 @@ package-check:
 	cmake --preset release
 	cmake --build --preset release
 	tests/package/check_package.sh build/release
+
+# The Windows cross build: build/windows/velmora2-windows.zip with the three
+# programs, the demo directory and a README.
+windows:
+	tools/install-deps.sh windows
+	cmake --preset windows
+	cmake --build --preset windows --target all windows_package
+
+# The Windows build's tests under wine: the suite, then the window end to end
+# under Xvfb.
+windows-test: windows
+	ctest --preset windows

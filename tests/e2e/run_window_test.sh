@@ -3,29 +3,32 @@
 # key events: every screenshot must equal the scripted host's frame of the
 # same session (velmora2-replay), the clock masked since the two clocks run
 # apart; the console and the exit code must be the same too. On a screen of
-# twice the frame's size or more, the window shows the frame enlarged: the
-# replay's frames are enlarged the same way before the comparison.
+# twice the frame's size or more, the window may show the frame enlarged: the
+# replay's frames are enlarged by the window's factor before the comparison.
+# RUNNER starts both programs (wine-run.sh for the Windows build); the break
+# case then closes the window, else it sends SIGINT as Ctrl-C in a terminal.
 #
-# usage: run_window_test.sh VELMORA2 VELMORA2_REPLAY E2E_DIR [WORK_DIR [WxH]]
+# usage: run_window_test.sh VELMORA2 VELMORA2_REPLAY E2E_DIR [WORK_DIR [WxH [RUNNER]]]
 set -euo pipefail
 
-usage="usage: run_window_test.sh VELMORA2 VELMORA2_REPLAY E2E_DIR [WORK_DIR [WxH]]"
+usage="usage: run_window_test.sh VELMORA2 VELMORA2_REPLAY E2E_DIR [WORK_DIR [WxH [RUNNER]]]"
 program=$(realpath "${1:?$usage}")
 replay=$(realpath "${2:?$usage}")
 readonly here=${3:?$usage}
 work=${4:-$(mktemp -d)}
 readonly screen_size=${5:-640x480}
+runner=()
+if [[ -n ${6:-} ]]; then
+  runner=("$(realpath "$6")")
+  # wine's desktop process keeps the display it started on: a server left
+  # from a run on another display must be gone first.
+  export WINEPREFIX=${WINEPREFIX:-$(dirname "$program")/wine-prefix}
+  wineserver -w || true
+fi
 rm -rf "$work"
 mkdir -p "$work"
 readonly title="Velmora II"
 readonly skip=77
-screen_width=${screen_size%x*}
-screen_height=${screen_size#*x}
-scale=$((screen_width / 640 < screen_height / 480 ? screen_width / 640 : screen_height / 480))
-readonly scale=$((scale < 1 ? 1 : scale))
-# The clock box and its glyph on the menu bar, in window pixels.
-readonly clock_mask="$((530 * scale)),$((8 * scale)) $((640 * scale - 1)),$((29 * scale - 1))"
-
 fail() {
   echo "run_window_test: FAIL: $*" >&2
   exit 1
@@ -41,10 +44,14 @@ trap stop_processes EXIT
 
 start_virtual_display "${screen_size}x24" "$work" || fail "Xvfb did not start (see $work/xvfb.log)"
 
-# masked_png IN OUT [ENLARGE]: the clock blacked out, enlarged first when asked.
+# masked_png IN OUT SCALE [ENLARGE]: the frame's part of a window at SCALE
+# (centred, borders cut off), enlarged first when asked, the clock box and
+# its glyph on the menu bar blacked out.
 masked_png() {
-  convert "$1" ${3:+-scale "$3"} -depth 8 -type TrueColor -fill black \
-    -draw "rectangle $clock_mask" "PNG24:$2"
+  local scale=$3
+  local mask="$((530 * scale)),$((8 * scale)) $((640 * scale - 1)),$((29 * scale - 1))"
+  convert "$1" ${4:+-scale "$4"} -gravity center -crop "$((640 * scale))x$((480 * scale))+0+0" \
+    +repage -depth 8 -type TrueColor -fill black -draw "rectangle $mask" "PNG24:$2"
 }
 
 # The session's steps: "keys:WORDS" for xdotool and the same keys as script
@@ -58,7 +65,7 @@ run_session() {
 
   local start
   start=$(date '+%Y-%m-%d %H:%M:%S')
-  (cd "$dir/run" && exec "$program") >"$dir/real.out" 2>"$dir/real.err" &
+  (cd "$dir/run" && exec "${runner[@]}" "$program") >"$dir/real.out" 2>"$dir/real.err" &
   program_pid=$!
   local window=""
   for _ in $(seq 200); do
@@ -68,6 +75,10 @@ run_session() {
   done
   [[ -n $window ]] || fail "$name: no window named \"$title\" (see $dir/real.err)"
   sleep 0.3
+  local WIDTH=0 HEIGHT=0 scale
+  eval "$(xdotool getwindowgeometry --shell "$window")"
+  scale=$((WIDTH / 640 < HEIGHT / 480 ? WIDTH / 640 : HEIGHT / 480))
+  ((scale >= 1)) || fail "$name: the window is ${WIDTH}x$HEIGHT, below the frame's size"
 
   local script=() step
   for step in "$@"; do
@@ -93,7 +104,7 @@ run_session() {
   wait "$program_pid" || code=$?
   program_pid=""
   local replay_code=0
-  "$replay" --dir "$dir/run" --start "$start" --out "$dir/replay" --build-texts "${script[@]}" \
+  "${runner[@]}" "$replay" --dir "$dir/run" --start "$start" --out "$dir/replay" --build-texts "${script[@]}" \
     >"$dir/replay.out" 2>"$dir/replay.err" || replay_code=$?
   [[ $code -eq $replay_code ]] || fail "$name: exit code $code, the replay gave $replay_code"
   [[ $code -eq 0 ]] || fail "$name: exit code $code (see $dir/real.err)"
@@ -103,8 +114,8 @@ run_session() {
   for step in "$@"; do
     [[ $step == shot:* ]] || continue
     local shot=${step#shot:}
-    masked_png "$dir/real/$shot.png" "$dir/real/$shot-masked.png"
-    masked_png "$dir/replay/$shot.png" "$dir/replay/$shot-masked.png" "$((scale * 100))%"
+    masked_png "$dir/real/$shot.png" "$dir/real/$shot-masked.png" "$scale"
+    masked_png "$dir/replay/$shot.png" "$dir/replay/$shot-masked.png" "$scale" "$((scale * 100))%"
     local differing
     differing=$(compare -metric AE "$dir/real/$shot-masked.png" "$dir/replay/$shot-masked.png" \
       "$dir/$shot-diff.png" 2>&1 || true)
@@ -136,16 +147,24 @@ run_session listing "$here/listing" \
   "keys:Escape=Esc Escape=Esc u=u" shot:question \
   "keys:shift+a=A"
 
-# Ctrl-C in the terminal while the main menu waits: the break path.
+# Ctrl-C in the terminal, or closing the window, while the main menu waits:
+# the break path.
 mkdir -p "$work/break"
-(cd "$here/listing" && exec "$program") >"$work/break/real.out" 2>"$work/break/real.err" &
+(cd "$here/listing" && exec "${runner[@]}" "$program") >"$work/break/real.out" \
+  2>"$work/break/real.err" &
 program_pid=$!
+window=""
 for _ in $(seq 200); do
-  xdotool search --name "^$title\$" >/dev/null 2>&1 && break
+  window=$(xdotool search --name "^$title\$" 2>/dev/null | head -n 1 || true)
+  [[ -n $window ]] && break
   sleep 0.025
 done
 sleep 0.3
-kill -INT "$program_pid"
+if [[ ${#runner[@]} -gt 0 ]]; then
+  close_window "$window" || fail "break: could not ask the window to close"
+else
+  kill -INT "$program_pid"
+fi
 code=0
 wait "$program_pid" || code=$?
 program_pid=""

@@ -122,11 +122,15 @@ bool Win32Host::OpenDisplay() {
     return false;
   }
 
-  // The largest whole factor whose window fits the primary work area.
+  // The largest whole factor whose window fits the primary work area; a
+  // larger one when only the window's frame would not fit: it then starts
+  // maximized, which hides the frame, and keeps the first size for later. A
+  // screen too small for even the framed frame gets the frame on all of it,
+  // without a window frame, as a full-screen program.
   RECT work{};
   SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
   const UINT dpi = GetDpiForSystem();
-  const DWORD style = WS_OVERLAPPEDWINDOW;
+  DWORD style = WS_OVERLAPPEDWINDOW;
   const int work_width = work.right - work.left;
   const int work_height = work.bottom - work.top;
   int scale = FrameScale(work_width, work_height);
@@ -134,8 +138,18 @@ bool Win32Host::OpenDisplay() {
   while (scale > 1 && (size.cx > work_width || size.cy > work_height)) {
     size = WindowSizeFor(--scale, style, dpi);
   }
-  const int left = work.left + std::max(0L, (work_width - size.cx) / 2);
-  const int top = work.top + std::max(0L, (work_height - size.cy) / 2);
+  const int maximized_scale =
+      FrameScale(work_width, work_height - GetSystemMetricsForDpi(SM_CYCAPTION, dpi));
+  int left = work.left + std::max(0, (work_width - static_cast<int>(size.cx)) / 2);
+  int top = work.top + std::max(0, (work_height - static_cast<int>(size.cy)) / 2);
+  int show = maximized_scale > scale ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL;
+  if (size.cx > work_width || size.cy > work_height) {
+    style = WS_POPUP;
+    left = 0;
+    top = 0;
+    size = {GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    show = SW_SHOWNORMAL;
+  }
 
   keys_.Reset();
   received_.clear();
@@ -143,7 +157,7 @@ bool Win32Host::OpenDisplay() {
   window_ = CreateWindowExW(0, kWindowClass, kWindowTitle, style, left, top, size.cx, size.cy,
                             nullptr, nullptr, instance, this);
   if (window_ == nullptr) return false;
-  ShowWindow(window_, SW_SHOWNORMAL);
+  ShowWindow(window_, show);
   UpdateWindow(window_);
   SetForegroundWindow(window_);
   return true;
