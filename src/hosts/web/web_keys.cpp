@@ -173,7 +173,17 @@ void WebKeyTranslator::Feed(const WebKeyDown& down, std::vector<InputEvent>& eve
   }
   KeyModifiers modifiers = down.modifiers;
   if (down.alt_graph) modifiers.ctrl = modifiers.alt = false;
-  const std::optional<PcKey> place = PcKeyOfCode(down.code);
+  std::optional<PcKey> place = PcKeyOfCode(down.code);
+  const BiosKey* bios_key = place ? FindBiosKey(*place) : nullptr;
+  // A key the PC keyboard's BIOS lacks (a national layout's extra key) can
+  // only type its character, which no scan code of the BIOS goes with.
+  if (bios_key == nullptr) place.reset();
+  if (bios_key != nullptr && bios_key->kind == BiosKey::Kind::kKeypad) {
+    // The system has already applied Num Lock (which some have not at all)
+    // and Shift: the keypad typed a digit when the key says so.
+    const bool typed_digit = down.key.size() == 1 && down.key.find_first_of("0123456789.,") == 0;
+    modifiers.num_lock = typed_digit != modifiers.shift;
+  }
   if (place) {
     if (const std::optional<KeyStroke> stroke = BiosStroke(*place, modifiers)) {
       composing_ = false;

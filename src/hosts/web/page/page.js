@@ -244,6 +244,9 @@ const VelmoraPage = (() => {
   restartButton.addEventListener('click', () => { runAfterBreak(directory); });
   window.addEventListener('keydown', onKeyDown);
   window.addEventListener('keyup', onKeyUp);
+  // A hidden page's timers are held back for up to a minute: on coming back,
+  // the waiting program looks at the clock at once.
+  document.addEventListener('visibilitychange', wake);
   new ResizeObserver(fit).observe(stage);
   window.addEventListener('resize', fit);
   clearCanvas();
