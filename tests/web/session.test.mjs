@@ -109,8 +109,9 @@ function assertSameFrame(actual, expected, shot) {
 }
 
 // Runs the steps on the page, then the replay on the same script, and
-// compares: steps are {keys: [[puppeteer key, modifiers, script word]...]} or
-// {shot: NAME} or {click: selector, word}; returns the page's exit code.
+// compares: steps are {keys: [[puppeteer key, modifiers, script word]...]},
+// {hold: [puppeteer key, keydowns, script word]}, {shot: NAME} or
+// {click: selector, word}; returns the page's exit code and console.
 async function runSession(name, folder, steps) {
   const dir = join(work, name);
   const start = localStart();
@@ -126,6 +127,14 @@ async function runSession(name, folder, steps) {
     if (step.click) {
       await page.click(step.click);
       script.push(step.word);
+    }
+    if (step.hold) {
+      // A held key: the browser's repeated keydowns, each a stroke.
+      const [key, times, word] = step.hold;
+      for (let i = 0; i < times; ++i) await page.keyboard.down(key);
+      await page.keyboard.up(key);
+      for (let i = 0; i < times; ++i) script.push(word);
+      sent += times;
     }
     for (const [key, modifiers = [], word] of step.keys || []) {
       for (const modifier of modifiers) await page.keyboard.down(modifier);
@@ -169,7 +178,7 @@ test('a session with the password gate, the menus, a box and the exit question',
     { keys: [press('a', 'a')] }, { shot: 'author' },
     { keys: [press('Escape', 'Esc')] }, { shot: 'back' },
     { keys: [press('Escape', 'Esc')] }, { shot: 'closed' },
-    { keys: [press('ArrowLeft', 'Left')] }, { shot: 'left' },
+    { hold: ['ArrowLeft', 3, 'Left'] }, { shot: 'held' },
     { keys: [press('F10', 'F10')] }, { shot: 'question' },
     { keys: [press('n', 'n')] }, { shot: 'refused' },
     { keys: [press('F10', 'F10'), press('a', 'a')] },
