@@ -16,14 +16,12 @@ readonly title="Velmora II"
 readonly idle_seconds=10
 readonly pauses_ms=654  # the console phase's pauses: 99 + 111 + 111 + 333
 
-for tool in Xvfb xdotool xwd; do
-  command -v "$tool" >/dev/null || { echo "velmora2_bench: $tool is missing" >&2; exit 2; }
-done
+# shellcheck source=tests/e2e/virtual_display.sh
+source "$root/tests/e2e/virtual_display.sh"
+require_tools velmora2_bench 2 Xvfb xdotool xwd
 [[ -x $config_tool ]] || { echo "velmora2_bench: no velmora2-config at $config_tool" >&2; exit 2; }
 
 work=$(mktemp -d)
-# shellcheck source=tests/e2e/virtual_display.sh
-source "$root/tests/e2e/virtual_display.sh"
 trap 'stop_processes; rm -rf "$work"' EXIT
 
 start_virtual_display "$screen" "$work" || { echo "velmora2_bench: Xvfb did not start" >&2; exit 2; }

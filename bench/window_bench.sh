@@ -28,14 +28,12 @@ readonly title="Velmora II"
 readonly present_frames=1000
 readonly idle_seconds=10
 
-for tool in Xvfb xdotool xwininfo xwd; do
-  command -v "$tool" >/dev/null || { echo "window_bench: $tool is missing" >&2; exit 2; }
-done
+# shellcheck source=tests/e2e/virtual_display.sh
+source "$root/tests/e2e/virtual_display.sh"
+require_tools window_bench 2 Xvfb xdotool xwininfo xwd
 [[ -x $keyprobe ]] || { echo "window_bench: no key probe at $keyprobe (-k)" >&2; exit 2; }
 
 work=$(mktemp -d)
-# shellcheck source=tests/e2e/virtual_display.sh
-source "$root/tests/e2e/virtual_display.sh"
 trap 'stop_processes; rm -rf "$work"' EXIT
 
 start_virtual_display "$screen" "$work" || { echo "window_bench: Xvfb did not start" >&2; exit 2; }

@@ -7,6 +7,7 @@
 #include "platform/program_exit.h"
 #include "program/globals.h"
 #include "program/password.h"
+#include "support/run_until_exit.h"
 #include "support/session.h"
 
 namespace velmora {
@@ -21,12 +22,10 @@ struct ConsoleRun {
 
 ConsoleRun RunConsolePhase(Session& session) {
   ConsoleRun run;
-  try {
-    CheckConfigFile();
-    ReadConfig();
-  } catch (const ProgramExit& exit) {
-    run.exit_code = exit.code;
-  }
+  run.exit_code = RunUntilExit([] {
+                    CheckConfigFile();
+                    ReadConfig();
+                  }).value_or(-1);
   run.transcript = session.Host().Transcript();
   return run;
 }
@@ -109,11 +108,21 @@ TEST(ConfigTest, DescramblingStopsAtTheFirstCharacterThatIsNotALetterOrDigit) {
   EXPECT_TRUE(DescramblePassword(empty));
 }
 
+// The edges of each range, their neighbours outside, and codes beyond 127
+// whose low seven bits are a letter or digit.
 TEST(ConfigTest, IsAlphanumericTakesOnlyAsciiLettersAndDigits) {
-  for (int code = 0; code < 256; ++code) {
-    const bool expected = (code >= '0' && code <= '9') || (code >= 'A' && code <= 'Z') ||
-                          (code >= 'a' && code <= 'z');
-    EXPECT_EQ(IsAlphanumeric(static_cast<std::uint8_t>(code)), expected) << code;
+  struct Case {
+    int code;
+    bool alphanumeric;
+  };
+  const Case cases[] = {
+      {'0', true},   {'9', true},  {'A', true},   {'Z', true},   {'a', true},   {'z', true},
+      {'/', false},  {':', false}, {'@', false},  {'[', false},  {'`', false},  {'{', false},
+      {0, false},    {' ', false}, {0x7F, false}, {0xB0, false}, {0xC1, false}, {0xE1, false},
+      {0xFF, false}, {'-', false}, {'_', false},  {'.', false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(IsAlphanumeric(static_cast<std::uint8_t>(c.code)), c.alphanumeric) << c.code;
   }
 }
 

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/text_file.h"
+#include "support/temp_dir.h"
 
 namespace velmora {
 namespace {
@@ -156,16 +157,10 @@ TEST(ShortNamesTest, KeepTheLastNumberedTailsAtTheirFullLength) {
 class FindTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "velmora_find_XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
     previous_dir_ = fs::current_path();
     fs::current_path(dir_);
   }
-  void TearDown() override {
-    fs::current_path(previous_dir_);
-    fs::remove_all(dir_);
-  }
+  void TearDown() override { fs::current_path(previous_dir_); }
 
   static void Touch(const fs::path& path) {
     if (path.has_parent_path()) fs::create_directories(path.parent_path());
@@ -183,7 +178,8 @@ class FindTest : public ::testing::Test {
     return names;
   }
 
-  fs::path dir_;
+  const TempDir temp_;
+  const fs::path dir_ = temp_.Path();
   fs::path previous_dir_;
 };
 

@@ -5,6 +5,7 @@
 #include "platform/console.h"
 #include "platform/program_exit.h"
 #include "platform/timing.h"
+#include "support/run_until_exit.h"
 #include "support/session.h"
 
 namespace velmora {
@@ -33,12 +34,7 @@ TEST(KeyboardTest, ABreakEmptiesTheQueueWritesCaretCAndEndsWith255) {
   Session session;
   session.OpenGraphics(false, "a wait:10 b Break");
   EXPECT_EQ(ReadKey(), 'a');
-  try {
-    ReadKey();
-    FAIL() << "the break did not end the program";
-  } catch (const ProgramExit& exit) {
-    EXPECT_EQ(exit.code, 255);
-  }
+  EXPECT_EQ(RunUntilExit(ReadKey), 255) << "the break ends the program";
   EXPECT_EQ(session.Host().Transcript(), "^C\n");
 }
 
@@ -46,7 +42,7 @@ TEST(KeyboardTest, ABreakDuringAPauseEndsTheProgramAtTheNextConsoleWrite) {
   Session session;
   session.OpenGraphics(false, "Break");
   Delay(20);
-  EXPECT_THROW(ConsoleWrite("Konec"), ProgramExit);
+  EXPECT_EQ(RunUntilExit([] { ConsoleWrite("Konec"); }), 255);
   EXPECT_EQ(session.Host().Transcript(), "^C\n");
 }
 

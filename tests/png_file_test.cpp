@@ -1,13 +1,10 @@
 #include "testing/png_file.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <utility>
@@ -16,41 +13,21 @@
 #include "platform/framebuffer.h"
 #include "platform/palette.h"
 #include "support/golden.h"
+#include "support/index_ramp.h"
+#include "support/temp_dir.h"
 
 namespace velmora {
 namespace {
 
 namespace fs = std::filesystem;
 
-// A fresh directory for each test; the pid keeps concurrent build trees apart.
+// A fresh directory for each test.
 class TempDirTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    dir_ = fs::path(::testing::TempDir()) / (std::string("velmora_") + test->test_suite_name() +
-                                             "_" + test->name() + "_" + std::to_string(::getpid()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
+  std::string PathOf(const std::string& file) const { return dir_ / file; }
 
-  std::string PathOf(const std::string& file) const { return (dir_ / file).string(); }
-
-  fs::path dir_;
+  TempDir dir_;
 };
-
-std::vector<std::uint8_t> Ramp(int width, int height) {
-  std::vector<std::uint8_t> indices;
-  for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x) indices.push_back(static_cast<std::uint8_t>((x + 5 * y) % 16));
-  }
-  return indices;
-}
-
-std::vector<char> FileBytes(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
 
 using PngFileTest = TempDirTest;
 
@@ -74,7 +51,7 @@ TEST_F(PngFileTest, FrameRoundTripsWithBackgroundAsPaletteEntryZero) {
 TEST_F(PngFileTest, OddAndNarrowWidthsKeepTheLastNibble) {
   for (const auto& [width, height] : {std::pair{1, 1}, {7, 3}, {17, 16}}) {
     SCOPED_TRACE(std::to_string(width) + " x " + std::to_string(height));
-    const std::vector<std::uint8_t> indices = Ramp(width, height);
+    const std::vector<std::uint8_t> indices = IndexRamp(width, height);
     const std::string path = PathOf("odd.png");
     ASSERT_TRUE(WriteIndexedPng(path, width, height, indices));
     const std::optional<IndexedImage> read = ReadIndexedPng(path);
@@ -86,16 +63,14 @@ TEST_F(PngFileTest, OddAndNarrowWidthsKeepTheLastNibble) {
 }
 
 TEST_F(PngFileTest, ReadFailsForWhatIsNotAnIntactPalettePng) {
-  ASSERT_TRUE(WriteIndexedPng(PathOf("whole.png"), 64, 64, Ramp(64, 64)));
-  const std::vector<char> whole = FileBytes(PathOf("whole.png"));
-  std::ofstream(PathOf("truncated.png"), std::ios::binary)
-      .write(whole.data(), static_cast<std::streamsize>(whole.size() / 2));
-  std::ofstream(PathOf("text.png")) << "not an image at all\n";
+  ASSERT_TRUE(WriteIndexedPng(PathOf("whole.png"), 64, 64, IndexRamp(64, 64)));
+  const std::string whole = ReadFileBytes(PathOf("whole.png"));
+  WriteFileBytes(PathOf("truncated.png"), whole.substr(0, whole.size() / 2));
+  WriteFileBytes(PathOf("text.png"), "not an image at all\n");
 
-  std::vector<char> flipped = whole;
+  std::string flipped = whole;
   flipped.at(flipped.size() / 2) ^= 1;
-  std::ofstream(PathOf("flipped.png"), std::ios::binary)
-      .write(flipped.data(), static_cast<std::streamsize>(flipped.size()));
+  WriteFileBytes(PathOf("flipped.png"), flipped);
 
   for (const char* file : {"missing.png", "truncated.png", "text.png", "flipped.png"}) {
     EXPECT_FALSE(ReadIndexedPng(PathOf(file))) << file;
@@ -110,25 +85,25 @@ TEST_F(PngFileTest, WriteRejectsWhatItCannotStore) {
     int height;
     std::vector<std::uint8_t> indices;
   };
-  std::vector<std::uint8_t> index_16 = Ramp(4, 4);
+  std::vector<std::uint8_t> index_16 = IndexRamp(4, 4);
   index_16[15] = 16;
   const Case cases[] = {
       {"no width", PathOf("a.png"), 0, 4, {}},
-      {"too few indices", PathOf("a.png"), 4, 4, Ramp(4, 3)},
+      {"too few indices", PathOf("a.png"), 4, 4, IndexRamp(4, 3)},
       {"index above 15", PathOf("a.png"), 4, 4, index_16},
-      {"no such directory", PathOf("absent/a.png"), 4, 4, Ramp(4, 4)},
+      {"no such directory", PathOf("absent/a.png"), 4, 4, IndexRamp(4, 4)},
   };
   for (const Case& c : cases) {
     EXPECT_FALSE(WriteIndexedPng(c.path, c.width, c.height, c.indices)) << c.what;
   }
-  EXPECT_TRUE(fs::is_empty(dir_));
+  EXPECT_TRUE(fs::is_empty(dir_.Path()));
 }
 
 class GoldenTest : public TempDirTest {
  protected:
   void SetUp() override {
     TempDirTest::SetUp();
-    options_ = {dir_ / "golden", dir_ / "output", false};
+    options_ = {dir_.Path() / "golden", dir_.Path() / "output", false};
     base_.Put(100, 100, 7);
     base_.Put(25, 40, 3);
   }

@@ -1,17 +1,16 @@
 #include <gtest/gtest.h>
 #include <png.h>
-#include <unistd.h>
 
 #include <array>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/framebuffer.h"
 #include "platform/palette.h"
+#include "support/index_ramp.h"
+#include "support/temp_dir.h"
 #include "testing/png_file.h"
 
 // Our PNG files against libpng, an independent codec, where it is installed:
@@ -25,27 +24,10 @@ namespace fs = std::filesystem;
 
 class LibpngTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    dir_ = fs::path(::testing::TempDir()) /
-           (std::string("velmora_libpng_") + test->name() + "_" + std::to_string(::getpid()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
+  std::string PathOf(const std::string& file) const { return dir_ / file; }
 
-  std::string PathOf(const std::string& file) const { return (dir_ / file).string(); }
-
-  fs::path dir_;
+  TempDir dir_;
 };
-
-std::vector<std::uint8_t> Ramp(int width, int height) {
-  std::vector<std::uint8_t> indices;
-  for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x) indices.push_back(static_cast<std::uint8_t>((x + 5 * y) % 16));
-  }
-  return indices;
-}
 
 // libpng's simplified reader, independent of the code under test: the colours
 // any viewer shows for the file, three bytes a pixel.
@@ -81,13 +63,8 @@ bool WriteGrayPng(const std::string& path, int width, int height) {
   image.width = static_cast<png_uint_32>(width);
   image.height = static_cast<png_uint_32>(height);
   image.format = PNG_FORMAT_GRAY;
-  const std::vector<std::uint8_t> gray = Ramp(width, height);
+  const std::vector<std::uint8_t> gray = IndexRamp(width, height);
   return png_image_write_to_file(&image, path.c_str(), 0, gray.data(), 0, nullptr) != 0;
-}
-
-std::vector<char> FileBytes(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
 
 constexpr std::size_t kIhdrBitDepthOffset = 24;
@@ -127,7 +104,7 @@ TEST_F(LibpngTest, ReadsPalettePngsOfEveryBitDepth) {
     }
     const std::string path = PathOf("depth.png");
     ASSERT_TRUE(WriteColormapPng(path, kWidth, kHeight, indices, c.colormap_entries));
-    ASSERT_EQ(FileBytes(path).at(kIhdrBitDepthOffset), c.bit_depth);
+    ASSERT_EQ(ReadFileBytes(path).at(kIhdrBitDepthOffset), c.bit_depth);
 
     const std::optional<IndexedImage> read = ReadIndexedPng(path);
     ASSERT_TRUE(read);

@@ -12,6 +12,7 @@
 #include "platform/program_exit.h"
 #include "program/globals.h"
 #include "support/golden.h"
+#include "support/run_until_exit.h"
 #include "support/screen_reading.h"
 #include "support/session.h"
 
@@ -28,14 +29,11 @@ std::vector<std::string> ConsoleLines(const std::string& transcript) {
 // The program's start on its own, up to the main menu: the exit code when it
 // ends the program instead.
 std::optional<int> StartUp() {
-  try {
+  return RunUntilExit([] {
     CheckConfigFile();
     ReadConfig();
     StartGraphics();
-  } catch (const ProgramExit& exit) {
-    return exit.code;
-  }
-  return std::nullopt;
+  });
 }
 
 TEST(StartupTest, MissingConfigurationFileEndsWithCode1) {

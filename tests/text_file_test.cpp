@@ -14,6 +14,8 @@
 #include "platform/host.h"
 #include "platform/internal.h"
 #include "platform/program_exit.h"
+#include "support/run_until_exit.h"
+#include "support/temp_dir.h"
 #include "testing/scripted_host.h"
 
 namespace velmora {
@@ -23,21 +25,11 @@ namespace fs = std::filesystem;
 
 class TextFileTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "velmora_text_file_XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override {
-    CloseTextFile(file_);
-    fs::remove_all(dir_);
-  }
+  void TearDown() override { CloseTextFile(file_); }
 
   std::string Write(const std::string& name, const std::string& bytes) {
-    const fs::path path = dir_ / name;
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << bytes;
-    return path.string();
+    WriteFileBytes(dir_ / name, bytes);
+    return (dir_ / name).string();
   }
 
   std::vector<std::string> ReadLines(int count) {
@@ -46,7 +38,8 @@ class TextFileTest : public ::testing::Test {
     return lines;
   }
 
-  fs::path dir_;
+  const TempDir temp_;
+  const fs::path dir_ = temp_.Path();
   TextFile file_;
 };
 
@@ -225,24 +218,14 @@ class TextFileFailureTest : public TextFileTest {
 TEST_F(TextFileFailureTest, AReadErrorIsARunTimeFailure) {
   // Reading this file at offset 0 reads the unmapped first page of the process.
   if (OpenTextFile(file_, "/proc/self/mem") != 0) GTEST_SKIP() << "no /proc/self/mem";
-  try {
-    ReadTextLine(file_);
-    FAIL() << "the read error was not reported";
-  } catch (const ProgramExit& exit) {
-    EXPECT_EQ(exit.code, EIO);
-  }
+  EXPECT_EQ(RunUntilExit([this] { ReadTextLine(file_); }), EIO) << "the read error is reported";
   EXPECT_EQ(host_.Transcript(), "Runtime error 005 at 0001:0000.\n");
 }
 
 TEST_F(TextFileFailureTest, ACloseErrorIsARunTimeFailureAndLeavesTheFileClosed) {
   ASSERT_EQ(OpenTextFile(file_, Text(Write("a.txt", "a"))), 0);
   ASSERT_EQ(close(fileno(file_.stream)), 0);
-  try {
-    CloseTextFile(file_);
-    FAIL() << "the close error was not reported";
-  } catch (const ProgramExit& exit) {
-    EXPECT_EQ(exit.code, EBADF);
-  }
+  EXPECT_EQ(RunUntilExit([this] { CloseTextFile(file_); }), EBADF) << "the close error is reported";
   EXPECT_EQ(host_.Transcript(), "Runtime error 009 at 0002:0000.\n");
   EXPECT_EQ(file_.stream, nullptr);
   CloseTextFile(file_);

@@ -18,12 +18,9 @@ fail() {
   exit 1
 }
 
-for tool in Xvfb xdotool xwd convert compare; do
-  command -v "$tool" >/dev/null || { echo "keyprobe_test: $tool is missing, skipped" >&2; exit $skip; }
-done
-
 # shellcheck source=tests/e2e/virtual_display.sh
 source "$(dirname "$0")/virtual_display.sh"
+require_tools "keyprobe_test (skipped)" "$skip" Xvfb xdotool xwd convert compare
 trap stop_processes EXIT
 
 # A 640 x 480 screen: the window must come up at scale 1 in the top left.

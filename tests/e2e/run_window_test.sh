@@ -34,12 +34,9 @@ fail() {
   exit 1
 }
 
-for tool in Xvfb xdotool xwd convert compare; do
-  command -v "$tool" >/dev/null || { echo "run_window_test: $tool is missing, skipped" >&2; exit $skip; }
-done
-
 # shellcheck source=tests/e2e/virtual_display.sh
 source "$(dirname "$0")/virtual_display.sh"
+require_tools "run_window_test (skipped)" "$skip" Xvfb xdotool xwd convert compare
 trap stop_processes EXIT
 
 start_virtual_display "${screen_size}x24" "$work" || fail "Xvfb did not start (see $work/xvfb.log)"

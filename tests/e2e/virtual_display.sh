@@ -5,6 +5,16 @@
 xvfb_pid=""
 program_pid=""
 
+# require_tools WHO STATUS TOOL...: ends the script with STATUS, naming the
+# first tool that is not installed.
+require_tools() {
+  local who=$1 status=$2 tool
+  shift 2
+  for tool in "$@"; do
+    command -v "$tool" >/dev/null || { echo "$who: $tool is missing" >&2; exit "$status"; }
+  done
+}
+
 # start_virtual_display WxHxDEPTH WORK_DIR: starts Xvfb on a free display and
 # points DISPLAY and SDL at it; returns 1 when it did not come up.
 start_virtual_display() {

@@ -1,8 +1,5 @@
 #include "support/session.h"
 
-#include <fstream>
-#include <random>
-
 #include "app/config.h"
 #include "app/driver.h"
 #include "platform/graph.h"
@@ -13,18 +10,13 @@
 namespace velmora {
 
 Session::Session(LocalTime start) : previous_dir_(std::filesystem::current_path()), host_(start) {
-  std::random_device random;
-  dir_ = std::filesystem::temp_directory_path() / ("velmora-session-" + std::to_string(random()));
-  std::filesystem::create_directories(dir_);
-  std::filesystem::current_path(dir_);
+  std::filesystem::current_path(dir_.Path());
 }
 
 Session::~Session() {
   ResetGlobals();
   ResetPlatform();
   std::filesystem::current_path(previous_dir_);
-  std::error_code ignored;
-  std::filesystem::remove_all(dir_, ignored);
 }
 
 void Session::WriteConfig(std::string_view password, bool log_on) {
@@ -32,12 +24,11 @@ void Session::WriteConfig(std::string_view password, bool log_on) {
 }
 
 void Session::WriteRawConfig(std::string_view bytes) {
-  std::ofstream(dir_ / kConfigFileName, std::ios::binary) << bytes;
+  WriteFileBytes(Dir() / kConfigFileName, std::string(bytes));
 }
 
 void Session::AddRecord(const std::string& name) {
-  std::filesystem::create_directories(dir_ / "ZAZNAMY");
-  std::ofstream(dir_ / "ZAZNAMY" / name) << "zaznam\r\n";
+  WriteFileBytes(Dir() / "ZAZNAMY" / name, "zaznam\r\n");
 }
 
 int Session::Run(std::string_view script) {

@@ -6,6 +6,7 @@
 
 #include "platform/host.h"
 #include "platform/internal.h"
+#include "support/temp_dir.h"
 #include "testing/scripted_host.h"
 
 namespace velmora {
@@ -40,11 +41,11 @@ class Session {
   void OpenGraphics(bool log_on, std::string_view script = "");
 
   ScriptedHost& Host() { return host_; }
-  const std::filesystem::path& Dir() const { return dir_; }
+  const std::filesystem::path& Dir() const { return dir_.Path(); }
 
  private:
   std::filesystem::path previous_dir_;
-  std::filesystem::path dir_;
+  TempDir dir_;
   ScriptedHost host_;
   HostAttachment attachment_{host_};
 };
