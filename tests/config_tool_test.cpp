@@ -277,6 +277,11 @@ TEST(ConfigToolTest, RefusesAnOverlongInputLineInConstantMemory) {
       {"16 MiB without a line end", "", std::string(16 << 20, 'a')},
       {"endless zeros", "/dev/zero", ""},
   };
+  // Against the tool's own footprint, which sanitizers inflate several times.
+  WriteFileBytes(dir / "short", "abc\n");
+  const long baseline_kb = RunWatched(kTool, {"--password-stdin", "--output", dir / "base.cfg"},
+                                      dir / "short", [](pid_t) {})
+                               .max_rss_kb;
   for (const LongLineCase& line : cases) {
     SCOPED_TRACE(line.label);
     std::filesystem::path input = line.input_file;
@@ -289,7 +294,7 @@ TEST(ConfigToolTest, RefusesAnOverlongInputLineInConstantMemory) {
     EXPECT_EQ(result.exit_code, 1);
     EXPECT_NE(result.err.find("the input line is longer than 256 bytes"), std::string::npos)
         << result.err;
-    EXPECT_LT(result.max_rss_kb, 64 * 1024);
+    EXPECT_LT(result.max_rss_kb, baseline_kb + 8 * 1024);
     EXPECT_FALSE(std::filesystem::exists(dir / "out.cfg"));
   }
   // 256 bytes are read (and then refused as a password, not as a line).

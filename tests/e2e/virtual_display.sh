@@ -32,7 +32,8 @@ start_virtual_display() {
   # Under the leak checker: libdbus, which SDL opens with the video subsystem,
   # keeps a read buffer to the end that only its own shutdown would free.
   printf 'leak:libdbus-1.so\n' >"$dir/lsan.supp"
-  export LSAN_OPTIONS="suppressions=$dir/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+  # Its report of the suppression used would count as a line on stderr.
+  export LSAN_OPTIONS="suppressions=$dir/lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 }
 
 # Asks the window to close the way a window manager does (WM_DELETE_WINDOW).
