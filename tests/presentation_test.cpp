@@ -15,7 +15,7 @@ namespace {
 // a change of pixels may cost a presentation.
 TEST(PresentationTest, OnlyFramesWhosePixelsChangedArePresented) {
   Session session;
-  session.OpenGraphics(false, "wait:1000");
+  session.OpenGraphics(false, "wait:10000");
   SetFillStyle(kSolidFill, kGreen);
   DrawTitleUnderline(1);
   KeyPressed();

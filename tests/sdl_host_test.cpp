@@ -109,8 +109,8 @@ TEST(SdlHostTest, NowIsTheLocalWallClock) {
                now.second == local.tm_sec;
   }
   EXPECT_TRUE(matched);
-  EXPECT_GE(now.hundredths, 0);
-  EXPECT_LE(now.hundredths, 99);
+  EXPECT_GE(now.millisecond, 0);
+  EXPECT_LE(now.millisecond, 999);
 }
 
 }  // namespace

@@ -73,19 +73,20 @@ bool GraphicsOpen() {
   return Kernel().open;
 }
 
-void PresentIfChanged() {
+bool PresentIfChanged() {
   GraphKernel& kernel = Kernel();
-  if (!kernel.open) return;
+  if (!kernel.open) return false;
   const Framebuffer::DirtyBox box = kernel.screen.TakeDirty();
   const std::uint8_t background = kernel.screen.State().background;
   if (!kernel.presented_pixels.empty() && background == kernel.presented_background &&
       (box.Empty() || !DiffersFromPresented(kernel, box))) {
-    return;
+    return false;
   }
   ActiveHost().Present(kernel.screen);
   const std::span<const std::uint8_t> pixels = kernel.screen.Pixels();
   kernel.presented_pixels.assign(pixels.begin(), pixels.end());
   kernel.presented_background = background;
+  return true;
 }
 
 void SetBkColor(int color) {

@@ -35,7 +35,7 @@ struct LocalTime {
   int hour = 0;
   int minute = 0;
   int second = 0;
-  int hundredths = 0;
+  int millisecond = 0;
 };
 
 // The one door from the platform layer to the machine. The graphics surface
@@ -61,15 +61,29 @@ class Host {
   // while the program waits for a key is an error there.
   enum class WaitFor : std::uint8_t { kKey, kPauseEnd };
 
-  // Waits at most `wait_ms` (0 = just look) for input and appends what arrived
-  // to `events`, in order. Without a display it only sleeps, but still reports
-  // a break (signal). Returns early once something arrived.
+  // Waits at most `wait_ms` (0 = just look, never more than kMaxWaitMs) for
+  // input and appends what arrived to `events`, in order. Returns as soon as
+  // something arrived or a break (window closed, Ctrl+Break, a signal) came,
+  // with or without a display; may return early with nothing, for instance
+  // when the wall clock was set. Without a display it only waits for a break.
+  //
+  // The waiting rule, which the platform applies and every host relies on:
+  // everything time-dependent that the program shows (the clock and its
+  // day/night glyph) changes only when the wall clock passes a whole second,
+  // and between two such instants every waiting loop repaints the same
+  // pixels. So a look at the keyboard that finds nothing (KeyPressed), once
+  // a pass of the loop has changed no pixel, waits until input arrives or the
+  // wall clock passes its next whole second (IdleWaitMs); after a pass that
+  // changed the frame it only looks, since that pass may still draw after
+  // its look (the selected title's underline). ReadKey waits until a key;
+  // Delay until its end; a break ends every wait at once. A host therefore
+  // needs no timer of its own.
   virtual void WaitEvents(int wait_ms, WaitFor reason, std::vector<InputEvent>& events) = 0;
 
   // A monotonic millisecond clock for pauses.
   virtual std::int64_t SteadyMs() = 0;
 
-  // The wall clock in local time.
+  // The wall clock in local time, to the millisecond.
   virtual LocalTime Now() = 0;
 
   // Console output, already UTF-8; shown at once (no buffering left behind).

@@ -66,8 +66,9 @@ class HostAttachment {
 // The surface itself.
 Framebuffer& Screen();
 
-// Presents the frame through the host when it changed since the last time.
-void PresentIfChanged();
+// Presents the frame through the host when it changed since the last time;
+// true when it did.
+bool PresentIfChanged();
 
 // Takes what the host has for us within `wait_ms` into the key queue.
 void PollInput(int wait_ms);

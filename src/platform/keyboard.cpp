@@ -6,13 +6,10 @@
 #include "platform/host.h"
 #include "platform/internal.h"
 #include "platform/program_exit.h"
+#include "platform/wait_rule.h"
 
 namespace velmora {
 namespace {
-
-// Long enough to idle at almost no CPU, short enough for the clock to turn
-// over within a few milliseconds of the second.
-constexpr int kIdleWaitMs = 10;
 
 KeyboardState& Keyboard() {
   return Platform().keyboard;
@@ -48,8 +45,13 @@ void CheckBreak() {
 }
 
 bool KeyPressed() {
-  PresentIfChanged();
-  if (Keyboard().queue.empty()) WaitForInput(kIdleWaitMs, Host::WaitFor::kKey);
+  // A pass that changed the frame may still draw after this look (the
+  // selected title's underline): only a pass that changed nothing waits.
+  const bool settled = !PresentIfChanged();
+  if (Keyboard().queue.empty()) {
+    const int wait_ms = settled ? IdleWaitMs(ActiveHost().Now().millisecond) : 0;
+    WaitForInput(wait_ms, Host::WaitFor::kKey);
+  }
   CheckBreak();
   return !Keyboard().queue.empty();
 }
@@ -59,7 +61,7 @@ std::uint8_t ReadKey() {
   CheckBreak();
   KeyboardState& keyboard = Keyboard();
   while (keyboard.queue.empty()) {
-    WaitForInput(kIdleWaitMs, Host::WaitFor::kKey);
+    WaitForInput(kMaxWaitMs, Host::WaitFor::kKey);
     CheckBreak();
   }
   const std::uint8_t key = keyboard.queue.front();

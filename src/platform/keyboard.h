@@ -5,7 +5,8 @@
 namespace velmora {
 
 // True while a key byte waits; takes nothing. Presents a changed frame and,
-// when nothing waits, waits briefly for events so that polling loops idle.
+// when nothing waits, waits for input until the wall clock's next whole
+// second (the waiting rule in platform/host.h), so that polling loops idle.
 bool KeyPressed();
 
 // Waits for one key byte: the character code, or 0 and then the scan code.

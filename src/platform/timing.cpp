@@ -6,18 +6,15 @@
 #include "platform/host.h"
 #include "platform/internal.h"
 #include "platform/keyboard.h"
+#include "platform/wait_rule.h"
 
 namespace velmora {
-namespace {
-constexpr int kPauseSliceMs = 10;
-}
-
 void Delay(int ms) {
   PresentIfChanged();
   Host& host = ActiveHost();
   const std::int64_t end_ms = host.SteadyMs() + std::max(ms, 0);
   for (std::int64_t now_ms = host.SteadyMs(); now_ms < end_ms; now_ms = host.SteadyMs()) {
-    PollInput(static_cast<int>(std::min<std::int64_t>(end_ms - now_ms, kPauseSliceMs)));
+    PollInput(static_cast<int>(std::min<std::int64_t>(end_ms - now_ms, kMaxWaitMs)));
   }
 }
 
@@ -30,7 +27,7 @@ DosDate GetDate() {
 DosTime GetTime() {
   const LocalTime now = ActiveHost().Now();
   return {static_cast<std::uint16_t>(now.hour), static_cast<std::uint16_t>(now.minute),
-          static_cast<std::uint16_t>(now.second), static_cast<std::uint16_t>(now.hundredths)};
+          static_cast<std::uint16_t>(now.second), static_cast<std::uint16_t>(now.millisecond / 10)};
 }
 
 }  // namespace velmora

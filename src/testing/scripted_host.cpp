@@ -132,14 +132,20 @@ void ScriptedHost::WaitEvents(int wait_ms, WaitFor reason, std::vector<InputEven
   if (cursor_ == steps_.size() && reason == WaitFor::kKey && now_ms_ >= due_ms_) {
     throw ScriptExhausted();
   }
-  std::int64_t step_ms = std::max(wait_ms, 0);
+  // A real host wakes when its wait ends, so the clock jumps to the same
+  // instant; but a due shot is taken on the loop's next pass at once, as a
+  // person looks at the screen the moment it has settled.
+  const bool shot_due = cursor_ < steps_.size() &&
+                        steps_[cursor_].kind == ScriptStep::Kind::kShot && reason == WaitFor::kKey &&
+                        now_ms_ >= due_ms_;
+  std::int64_t step_ms = shot_due ? 0 : std::max(wait_ms, 0);
   if (due_ms_ > now_ms_) step_ms = std::min<std::int64_t>(step_ms, due_ms_ - now_ms_);
   now_ms_ += step_ms;
 }
 
 LocalTime ScriptedHost::Now() {
   const std::int64_t start_ms =
-      ((start_.hour * 60 + start_.minute) * 60 + start_.second) * 1000 + start_.hundredths * 10;
+      ((start_.hour * 60 + start_.minute) * 60 + start_.second) * 1000 + start_.millisecond;
   const std::int64_t total_ms = start_ms + now_ms_;
   const std::int64_t days =
       DaysFromCivil(start_.year, start_.month, start_.day) + total_ms / 86400000;
@@ -150,7 +156,7 @@ LocalTime ScriptedHost::Now() {
   now.hour = static_cast<int>(day_ms / 3600000);
   now.minute = static_cast<int>(day_ms / 60000 % 60);
   now.second = static_cast<int>(day_ms / 1000 % 60);
-  now.hundredths = static_cast<int>(day_ms / 10 % 100);
+  now.millisecond = static_cast<int>(day_ms % 1000);
   return now;
 }
 

@@ -273,7 +273,7 @@ LocalTime SdlHost::Now() {
   return LocalTime{local.tm_year + 1900, local.tm_mon + 1,
                    local.tm_mday,        local.tm_wday,
                    local.tm_hour,        local.tm_min,
-                   local.tm_sec,         static_cast<int>(now.tv_nsec / 10'000'000)};
+                   local.tm_sec,         static_cast<int>(now.tv_nsec / 1'000'000)};
 }
 
 void SdlHost::ConsoleWrite(std::string_view utf8) {
