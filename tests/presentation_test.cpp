@@ -49,5 +49,31 @@ TEST(PresentationTest, AShotWaitsUntilTheProgramHasGoneOnceRoundItsLoop) {
   EXPECT_EQ(session.Host().Shots()[0].frame.At(kTitleUnderlines[0].x1, kTitleUnderlineY), kGreen);
 }
 
+// A host converts and sends only the changed box: it must hold every changed
+// pixel, and no more than the pixels that changed, however much was redrawn.
+TEST(PresentationTest, TheChangedBoxIsTheBoxOfPixelsThatDiffer) {
+  Session session;
+  session.OpenGraphics(false, "wait:10000");
+  KeyPressed();
+  const Framebuffer::DirtyBox whole{0, 0, kScreenWidth - 1, kScreenHeight - 1};
+  const auto same = [](const Framebuffer::DirtyBox& a, const Framebuffer::DirtyBox& b) {
+    return a.x1 == b.x1 && a.y1 == b.y1 && a.x2 == b.x2 && a.y2 == b.y2;
+  };
+  EXPECT_TRUE(same(session.Host().LastChanged(), whole)) << "the first presentation";
+  SetFillStyle(1, 2);
+  Bar(13, 24, 60, 24);
+  KeyPressed();
+  SetFillStyle(1, 2);
+  Bar(13, 24, 60, 24);  // the same again, beside a real change
+  SetFillStyle(1, 12);
+  Bar(600, 10, 610, 20);
+  Screen().Put(605, 22, 14);
+  KeyPressed();
+  EXPECT_TRUE(same(session.Host().LastChanged(), Framebuffer::DirtyBox{600, 10, 610, 22}));
+  SetBkColor(3);
+  KeyPressed();
+  EXPECT_TRUE(same(session.Host().LastChanged(), whole)) << "index 0 shows another colour";
+}
+
 }  // namespace
 }  // namespace velmora

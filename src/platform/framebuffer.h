@@ -80,4 +80,8 @@ class Framebuffer {
   DirtyBox dirty_;
 };
 
+// Copies the pixels in `box` from one frame's indices to another's.
+void CopyBox(std::span<const std::uint8_t> from, const Framebuffer::DirtyBox& box,
+             std::span<std::uint8_t> to);
+
 }  // namespace velmora

@@ -9,18 +9,25 @@
 namespace velmora {
 namespace {
 
-// True when the box holds other pixels than the host shows.
-bool DiffersFromPresented(const GraphKernel& kernel, const Framebuffer::DirtyBox& box) {
+// The box around the pixels in `box` that differ from what the host shows;
+// empty when none does. A loop repaints more than it changes (the selected
+// title's underline beside the clock), so the box is narrowed row by row.
+Framebuffer::DirtyBox ChangedWithin(const GraphKernel& kernel, const Framebuffer::DirtyBox& box) {
   const std::span<const std::uint8_t> pixels = kernel.screen.Pixels();
+  Framebuffer::DirtyBox changed;
   for (int y = box.y1; y <= box.y2; ++y) {
-    const int start = y * kScreenWidth + box.x1;
-    const int width = box.x2 - box.x1 + 1;
-    if (!std::equal(pixels.begin() + start, pixels.begin() + start + width,
-                    kernel.presented_pixels.begin() + start)) {
-      return true;
-    }
+    const auto row = pixels.begin() + y * kScreenWidth;
+    const auto shown = kernel.presented_pixels.begin() + y * kScreenWidth;
+    const auto [first, first_shown] = std::mismatch(row + box.x1, row + box.x2 + 1, shown + box.x1);
+    if (first == row + box.x2 + 1) continue;
+    int last = box.x2;
+    while (row[last] == shown[last]) --last;
+    changed.x1 = std::min(changed.x1, static_cast<int>(first - row));
+    changed.x2 = std::max(changed.x2, last);
+    changed.y1 = std::min(changed.y1, y);
+    changed.y2 = y;
   }
-  return false;
+  return changed;
 }
 
 GraphKernel& Kernel() {
@@ -78,13 +85,19 @@ bool PresentIfChanged() {
   if (!kernel.open) return false;
   const Framebuffer::DirtyBox box = kernel.screen.TakeDirty();
   const std::uint8_t background = kernel.screen.State().background;
-  if (!kernel.presented_pixels.empty() && background == kernel.presented_background &&
-      (box.Empty() || !DiffersFromPresented(kernel, box))) {
-    return false;
+  Framebuffer::DirtyBox changed{0, 0, kScreenWidth - 1, kScreenHeight - 1};
+  if (!kernel.presented_pixels.empty() && background == kernel.presented_background) {
+    if (box.Empty()) return false;
+    changed = ChangedWithin(kernel, box);
+    if (changed.Empty()) return false;
   }
-  ActiveHost().Present(kernel.screen);
+  ActiveHost().Present(kernel.screen, changed);
   const std::span<const std::uint8_t> pixels = kernel.screen.Pixels();
-  kernel.presented_pixels.assign(pixels.begin(), pixels.end());
+  if (kernel.presented_pixels.empty()) {
+    kernel.presented_pixels.assign(pixels.begin(), pixels.end());
+  } else {
+    CopyBox(pixels, changed, kernel.presented_pixels);
+  }
   kernel.presented_background = background;
   return true;
 }

@@ -5,10 +5,9 @@
 #include <vector>
 
 #include "platform/build_info.h"
+#include "platform/framebuffer.h"
 
 namespace velmora {
-
-class Framebuffer;
 
 // One key as the keyboard BIOS reports it: a character code with the scan
 // code of its key, or character 0 for a key without one (the program then
@@ -54,7 +53,10 @@ class Host {
 
   // Called at the program's waiting points only when the frame changed since
   // the last call; `frame` holds palette indices and the colour of index 0.
-  virtual void Present(const Framebuffer& frame) = 0;
+  // Every pixel that differs from the last presentation lies in `changed`
+  // (the whole frame on the first presentation after OpenDisplay and when
+  // index 0's colour changed), so a host may convert and send only that.
+  virtual void Present(const Framebuffer& frame, const Framebuffer::DirtyBox& changed) = 0;
 
   // Why the program waits: for a key (a polling loop or a key read), or for the
   // end of a pause. Only the scripted host cares: a script that has run out

@@ -99,8 +99,9 @@ void ScriptedHost::CloseDisplay() {
   display_open_ = false;
 }
 
-void ScriptedHost::Present(const Framebuffer& frame) {
+void ScriptedHost::Present(const Framebuffer& frame, const Framebuffer::DirtyBox& changed) {
   last_frame_ = frame;
+  last_changed_ = changed;
   ++present_count_;
 }
 
@@ -136,8 +137,8 @@ void ScriptedHost::WaitEvents(int wait_ms, WaitFor reason, std::vector<InputEven
   // instant; but a due shot is taken on the loop's next pass at once, as a
   // person looks at the screen the moment it has settled.
   const bool shot_due = cursor_ < steps_.size() &&
-                        steps_[cursor_].kind == ScriptStep::Kind::kShot && reason == WaitFor::kKey &&
-                        now_ms_ >= due_ms_;
+                        steps_[cursor_].kind == ScriptStep::Kind::kShot &&
+                        reason == WaitFor::kKey && now_ms_ >= due_ms_;
   std::int64_t step_ms = shot_due ? 0 : std::max(wait_ms, 0);
   if (due_ms_ > now_ms_) step_ms = std::min<std::int64_t>(step_ms, due_ms_ - now_ms_);
   now_ms_ += step_ms;

@@ -2,14 +2,13 @@
 
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
-#include <poll.h>
 #include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -19,51 +18,25 @@
 #include "hosts/sdl/window_setup.h"
 #include "platform/palette.h"
 #include "platform/scaler.h"
+#include "platform/wait_rule.h"
 
 namespace velmora {
 namespace {
 
-// Bounds how late a signal is seen while SDL waits (SDL resumes its wait
-// after a signal interrupts it) or when it comes just before a poll().
+// Bounds how late a signal is seen off X11, where SDL waits by itself and
+// resumes its wait after a signal interrupts it.
 constexpr int kWindowSliceMs = 50;
-constexpr int kConsoleSliceMs = 5;
-// SDL has work that no X traffic announces: a focus change it defers, an
-// input method's D-Bus messages, requests it leaves unflushed after its last
-// look at the connection.
-constexpr std::int64_t kQuietPumpMs = 100;
-
-std::atomic<bool> signal_break{false};
-static_assert(std::atomic<bool>::is_always_lock_free, "the signal handler needs a lock-free flag");
-
-void OnBreakSignal(int signal_number) {
-  if (!signal_break.exchange(true)) return;
-  struct sigaction fallback {};
-  fallback.sa_handler = SIG_DFL;
-  sigemptyset(&fallback.sa_mask);
-  sigaction(signal_number, &fallback, nullptr);
-  RestoreTerminal();
-  raise(signal_number);
-}
-
-void InstallBreakSignal(int signal_number, struct sigaction* previous) {
-  struct sigaction action {};
-  action.sa_handler = OnBreakSignal;
-  sigemptyset(&action.sa_mask);
-  action.sa_flags = SA_RESTART;
-  sigaction(signal_number, &action, previous);
-}
+// Work SDL does on a later look without X traffic to announce it, all of it
+// following traffic: a focus change it defers by 200 ms, an input method's
+// answer to a key over D-Bus. So after traffic SDL is asked again every
+// kSettlePumpMs until kSettleMs have passed quietly; at rest, never.
+constexpr std::int64_t kSettlePumpMs = 50;
+constexpr std::int64_t kSettleMs = 300;
 
 void AppendBreak(std::vector<InputEvent>& events) {
   if (events.empty() || events.back().kind != InputEvent::Kind::kBreak) {
     events.push_back({InputEvent::Kind::kBreak, {}});
   }
-}
-
-void SleepMs(std::int64_t ms) {
-  timespec pause{};
-  pause.tv_sec = static_cast<time_t>(ms / 1000);
-  pause.tv_nsec = static_cast<long>(ms % 1000) * 1'000'000L;
-  nanosleep(&pause, nullptr);
 }
 
 bool IsVisibleDriver(const char* driver) {
@@ -82,20 +55,16 @@ struct SdlHost::XConnection {
 };
 
 SdlHost::SdlHost() {
-  // Signals are ours: they must reach the program as a break, window or not.
+  // Signals are ours (WakeSources): they must reach the program as a break,
+  // window or not.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   RouteSdlLog();
   QuietControlEcho();
-  signal_break = false;
-  InstallBreakSignal(SIGINT, &previous_interrupt_);
-  InstallBreakSignal(SIGTERM, &previous_terminate_);
 }
 
 SdlHost::~SdlHost() {
   CloseDisplay();
   SDL_Quit();
-  sigaction(SIGINT, &previous_interrupt_, nullptr);
-  sigaction(SIGTERM, &previous_terminate_, nullptr);
   RestoreTerminal();
 }
 
@@ -139,13 +108,15 @@ bool SdlHost::OpenDisplay() {
   keys_.Reset();
   shown_.fill(0);
   shown_background_ = 0;
-  Draw();
+  redraw_ = true;
+  Draw(Framebuffer::DirtyBox{});
   SDL_StartTextInput();
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
   if (SDL_GetWindowWMInfo(window_, &info) == SDL_TRUE && info.subsystem == SDL_SYSWM_X11) {
     x_connection_ = std::make_unique<XConnection>(XConnection{info.info.x11.display});
   }
+  settle_until_ms_ = SteadyMs() + kSettleMs;
   next_pump_ms_ = SteadyMs();
   return true;
 }
@@ -159,15 +130,14 @@ void SdlHost::CloseDisplay() {
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-void SdlHost::Present(const Framebuffer& frame) {
+void SdlHost::Present(const Framebuffer& frame, const Framebuffer::DirtyBox& changed) {
   if (window_ == nullptr) return;
-  std::copy(frame.Pixels().begin(), frame.Pixels().end(), shown_.begin());
+  CopyBox(frame.Pixels(), changed, shown_);
   shown_background_ = frame.State().background;
-  Draw();
+  Draw(changed);
 }
 
-void SdlHost::Draw() {
-  redraw_ = false;
+void SdlHost::Draw(const Framebuffer::DirtyBox& changed) {
   SDL_Surface* surface = SDL_GetWindowSurface(window_);
   if (surface == nullptr || !DrawableFormat(surface)) return;
   if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
@@ -176,9 +146,20 @@ void SdlHost::Draw() {
       MapColors([format](Rgb rgb) { return SDL_MapRGB(format, rgb.r, rgb.g, rgb.b); });
   const PixelTarget target{static_cast<std::uint8_t*>(surface->pixels), surface->pitch,
                            format->BytesPerPixel, surface->w, surface->h};
-  ScaleFrame({shown_, shown_background_}, colors, target);
+  // A new surface (after a resize) holds nothing of the last frame.
+  const bool whole = redraw_ || surface != drawn_surface_ || surface->w != drawn_width_ ||
+                     surface->h != drawn_height_;
+  const PixelRect rect = whole
+                             ? ScaleFrame({shown_, shown_background_}, colors, target)
+                             : ScaleFrameBox({shown_, shown_background_}, changed, colors, target);
   if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
-  SDL_UpdateWindowSurface(window_);
+  redraw_ = false;
+  drawn_surface_ = surface;
+  drawn_width_ = surface->w;
+  drawn_height_ = surface->h;
+  if (rect.width <= 0 || rect.height <= 0) return;
+  const SDL_Rect sent{rect.x, rect.y, rect.width, rect.height};
+  SDL_UpdateWindowSurfaceRects(window_, &sent, 1);
 }
 
 void SdlHost::Handle(const SDL_Event& event, std::vector<InputEvent>& events) {
@@ -214,47 +195,68 @@ void SdlHost::HandleQueued(SDL_Event& event, bool have_event, std::vector<InputE
   }
   if (handled) keys_.Flush(events);
   commands_.Tick(window_, SteadyMs());
-  if (redraw_) Draw();
-  next_pump_ms_ = SteadyMs() + kQuietPumpMs;
+  if (redraw_) Draw(Framebuffer::DirtyBox{});
 }
 
-bool SdlHost::XConnectionReady(int wait_ms) const {
+bool SdlHost::XConnectionReady() const {
   // A round trip (a Present's sync, SDL's own requests) may have read events
   // off the socket into Xlib's queue, where poll() cannot see them.
   Display* display = x_connection_->display;
-  if (QLength(display) > 0 || SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_TRUE) return true;
-  pollfd connection{ConnectionNumber(display), POLLIN, 0};
-  return poll(&connection, 1, wait_ms) > 0;
+  return QLength(display) > 0 || SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_TRUE;
+}
+
+bool SdlHost::WaitOnXConnection(std::int64_t left_ms, std::vector<InputEvent>& events) {
+  Display* display = x_connection_->display;
+  const std::int64_t now = SteadyMs();
+  const bool settling = now < settle_until_ms_;
+  const std::optional<std::int64_t> tick_ms = commands_.NextTickMs();
+  std::int64_t timeout_ms = left_ms;
+  if (settling) timeout_ms = std::clamp<std::int64_t>(next_pump_ms_ - now, 0, timeout_ms);
+  if (tick_ms) timeout_ms = std::clamp<std::int64_t>(*tick_ms - now, 0, timeout_ms);
+  bool traffic = XConnectionReady();
+  bool clock_set = false;
+  if (!traffic) {
+    const WakeSources::Woken woken =
+        wake_.Wait(ConnectionNumber(display), static_cast<int>(timeout_ms));
+    traffic = woken.fd_ready;
+    clock_set = woken.clock_set;
+  }
+  const std::int64_t after = SteadyMs();
+  if (traffic || (settling && after >= next_pump_ms_) || (tick_ms && after >= *tick_ms)) {
+    SDL_Event event;
+    HandleQueued(event, false, events);
+    // What SDL asked of the server while handling must not wait for its
+    // next look.
+    XFlush(display);
+    if (traffic) settle_until_ms_ = after + kSettleMs;
+    next_pump_ms_ = after + kSettlePumpMs;
+  }
+  return clock_set;
 }
 
 void SdlHost::WaitEvents(int wait_ms, WaitFor, std::vector<InputEvent>& events) {
   const std::size_t first = events.size();
-  const std::int64_t deadline = SteadyMs() + std::max(wait_ms, 0);
+  const std::int64_t deadline = SteadyMs() + std::clamp(wait_ms, 0, kMaxWaitMs);
   for (;;) {
-    if (signal_break.exchange(false)) {
+    if (wake_.TakeBreak()) {
       AppendBreak(events);
       return;
     }
-    const std::int64_t now = SteadyMs();
-    const std::int64_t left = deadline - now;
-    // SDL 2.26 can lose an event when waiting without one to fill.
-    SDL_Event event;
+    const std::int64_t left = std::max<std::int64_t>(deadline - SteadyMs(), 0);
+    bool clock_set = false;
     if (window_ != nullptr && x_connection_ != nullptr) {
-      // poll() ends at a signal whatever SA_RESTART says.
-      const int slice_ms = static_cast<int>(
-          std::clamp<std::int64_t>(std::min(left, next_pump_ms_ - now), 0, kWindowSliceMs));
-      if (XConnectionReady(slice_ms) || SteadyMs() >= next_pump_ms_) {
-        HandleQueued(event, false, events);
-      }
+      clock_set = WaitOnXConnection(left, events);
     } else if (window_ != nullptr) {
-      const int slice_ms = static_cast<int>(std::clamp<std::int64_t>(left, 0, kWindowSliceMs));
+      // SDL 2.26 can lose an event when waiting without one to fill.
+      SDL_Event event;
+      const int slice_ms = static_cast<int>(std::min<std::int64_t>(left, kWindowSliceMs));
       if (SDL_WaitEventTimeout(&event, slice_ms) != 0) HandleQueued(event, true, events);
-    } else if (left > 0) {
-      SleepMs(std::min<std::int64_t>(left, kConsoleSliceMs));
+    } else {
+      clock_set = wake_.Wait(-1, static_cast<int>(left)).clock_set;
     }
-    if (signal_break.exchange(false)) AppendBreak(events);
-    // SDL has just looked at its queue: no second look once the time is up.
-    if (events.size() > first || SteadyMs() >= deadline) return;
+    if (wake_.TakeBreak()) AppendBreak(events);
+    // A set clock moves the caller's deadline (the next whole second).
+    if (events.size() > first || clock_set || SteadyMs() >= deadline) return;
   }
 }
 

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <SDL.h>
-#include <signal.h>
 
 #include <array>
 #include <cstddef>
@@ -9,6 +8,7 @@
 #include <memory>
 
 #include "hosts/sdl/sdl_keys.h"
+#include "hosts/sdl/wake_sources.h"
 #include "hosts/sdl/window_commands.h"
 #include "platform/framebuffer.h"
 #include "platform/host.h"
@@ -22,19 +22,22 @@ namespace velmora {
 //   (KeyTranslator). Held keys repeat as the desktop repeats them.
 // - Presentation: the frame through kVgaPalette (index 0 in the background
 //   colour), enlarged by the largest whole factor that fits, nearest
-//   neighbour, centred on black, into the window's own surface: no GPU
-//   renderer, which costs several times the time and memory here. The window
-//   starts at the largest factor that fits the desktop's usable area with its
-//   borders, and has the program's icon.
+//   neighbour, centred on black (platform/scaler.h), into the window's own
+//   surface: no GPU renderer, which costs several times the time and memory
+//   here. Only the changed box is converted and sent; the whole window after
+//   an expose or a resize. The window starts at the largest factor that fits
+//   the desktop's usable area with its borders, and has the program's icon.
 // - Window keys: Alt+Enter (fullscreen) and Print Screen (a PNG of the frame)
 //   never reach the program (WindowCommands).
 // - Break: Ctrl+Break, closing the window, SIGINT and SIGTERM all report a
-//   break, with or without a window; a second signal before the first was
-//   taken ends the process the default way, so a stuck program still stops.
-// - Waiting: on X11 the host watches the X connection itself and asks SDL
-//   only when it holds something, or every tenth of a second: each look
-//   through SDL costs a dozen socket reads, too many a hundred times a second.
-// - Time: CLOCK_MONOTONIC for pauses, the local wall clock with hundredths.
+//   break, with or without a window, at once (WakeSources); a second signal
+//   before the first was taken ends the process the default way.
+// - Waiting: as long as the program asks and no longer (the waiting rule of
+//   platform/host.h): on X11 one poll() over the X connection, the signals
+//   and the wall clock's jumps; SDL is asked only when the connection holds
+//   something, and for a short while after. Off X11 SDL waits by itself, in
+//   slices of kWindowSliceMs so that a signal is seen.
+// - Time: CLOCK_MONOTONIC for pauses, the local wall clock to the millisecond.
 // - Console: standard output, flushed at every write; cleared only when it is
 //   a terminal, whose echo of control characters is off meanwhile. SDL's own
 //   log is dropped; no display is one line on standard error.
@@ -48,7 +51,7 @@ class SdlHost final : public Host {
 
   bool OpenDisplay() override;
   void CloseDisplay() override;
-  void Present(const Framebuffer& frame) override;
+  void Present(const Framebuffer& frame, const Framebuffer::DirtyBox& changed) override;
   void WaitEvents(int wait_ms, WaitFor reason, std::vector<InputEvent>& events) override;
   std::int64_t SteadyMs() override;
   LocalTime Now() override;
@@ -57,19 +60,22 @@ class SdlHost final : public Host {
   BuildInfo Build() override;
 
  private:
-  // Converts the frame last presented into the window surface and shows it.
-  void Draw();
+  // Converts what changed of the frame last presented into the window
+  // surface and sends it; the whole window after an expose, a resize or a
+  // new surface.
+  void Draw(const Framebuffer::DirtyBox& changed);
   void Handle(const SDL_Event& event, std::vector<InputEvent>& events);
   // Handles everything SDL has queued, after `event` when `have_event`.
   void HandleQueued(SDL_Event& event, bool have_event, std::vector<InputEvent>& events);
-  // The X connection under the window: true once it or SDL's queue holds
-  // something, waiting at most `wait_ms`.
-  bool XConnectionReady(int wait_ms) const;
+  // True when Xlib's or SDL's queue already holds something.
+  bool XConnectionReady() const;
+  // One wait of at most `left_ms` on the X connection; true when the wall
+  // clock was set meanwhile.
+  bool WaitOnXConnection(std::int64_t left_ms, std::vector<InputEvent>& events);
 
   struct XConnection;
 
-  struct sigaction previous_interrupt_ {};
-  struct sigaction previous_terminate_ {};
+  WakeSources wake_;
   SDL_Window* window_ = nullptr;
   KeyTranslator keys_;
   WindowCommands commands_;
@@ -77,8 +83,14 @@ class SdlHost final : public Host {
   std::array<std::uint8_t, std::size_t{kScreenWidth} * kScreenHeight> shown_{};
   std::uint8_t shown_background_ = 0;
   bool redraw_ = false;
+  // The surface last drawn into: any other holds nothing of the frame yet.
+  const SDL_Surface* drawn_surface_ = nullptr;
+  int drawn_width_ = 0;
+  int drawn_height_ = 0;
   // Null off X11: SDL then waits by itself.
   std::unique_ptr<XConnection> x_connection_;
+  // SDL is asked again at next_pump_ms_ until settle_until_ms_.
+  std::int64_t settle_until_ms_ = 0;
   std::int64_t next_pump_ms_ = 0;
 };
 

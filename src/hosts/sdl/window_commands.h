@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <optional>
 #include <span>
 
 namespace velmora {
@@ -19,6 +20,10 @@ class WindowCommands {
 
   // Puts the title back once its notice has been shown long enough.
   void Tick(SDL_Window* window, std::int64_t now_ms);
+  // When Tick next has work, so that a wait ends then; nullopt: never.
+  std::optional<std::int64_t> NextTickMs() const {
+    return notice_shown_ ? std::optional<std::int64_t>(notice_until_ms_) : std::nullopt;
+  }
 
  private:
   void SaveScreenshot(SDL_Window* window, std::span<const std::uint8_t> shown,

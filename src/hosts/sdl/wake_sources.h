@@ -1,0 +1,39 @@
+#pragma once
+
+#include <signal.h>
+
+namespace velmora {
+
+// What may end a wait of the desktop host besides the window's connection:
+// SIGINT and SIGTERM (a break) and the wall clock being set. Both are file
+// descriptors, so one poll() sees them at once, without slices. A second
+// signal before the first was taken ends the process the default way, so a
+// stuck program still stops. One instance for the process: it owns the
+// signal handlers while it lives.
+class WakeSources {
+ public:
+  WakeSources();
+  ~WakeSources();
+  WakeSources(const WakeSources&) = delete;
+  WakeSources& operator=(const WakeSources&) = delete;
+
+  struct Woken {
+    bool fd_ready = false;   // the extra descriptor is readable
+    bool clock_set = false;  // the wall clock jumped; deadlines need taking again
+  };
+  // Waits at most `timeout_ms` for `extra_fd` (-1: none), a signal or a
+  // clock change. A signal is not taken here: ask TakeBreak.
+  Woken Wait(int extra_fd, int timeout_ms);
+
+  // True once for each signal that came.
+  bool TakeBreak();
+
+ private:
+  void ArmClockWatch();
+
+  struct sigaction previous_interrupt_ {};
+  struct sigaction previous_terminate_ {};
+  int clock_fd_ = -1;
+};
+
+}  // namespace velmora
