@@ -293,7 +293,7 @@ void Framebuffer::PutImage(int x, int y, std::span<const std::uint8_t> block) {
 void CopyBox(std::span<const std::uint8_t> from, const Framebuffer::DirtyBox& box,
              std::span<std::uint8_t> to) {
   if (box.Empty()) return;
-  const std::size_t width = static_cast<std::size_t>(box.x2 - box.x1 + 1);
+  const int width = box.x2 - box.x1 + 1;
   for (int y = box.y1; y <= box.y2; ++y) {
     const std::size_t start = static_cast<std::size_t>(y) * kScreenWidth + box.x1;
     std::copy_n(from.begin() + start, width, to.begin() + start);

@@ -16,8 +16,9 @@ Framebuffer::DirtyBox ChangedWithin(const GraphKernel& kernel, const Framebuffer
   const std::span<const std::uint8_t> pixels = kernel.screen.Pixels();
   Framebuffer::DirtyBox changed;
   for (int y = box.y1; y <= box.y2; ++y) {
-    const auto row = pixels.begin() + y * kScreenWidth;
-    const auto shown = kernel.presented_pixels.begin() + y * kScreenWidth;
+    const auto row = pixels.begin() + static_cast<std::ptrdiff_t>(y) * kScreenWidth;
+    const auto shown =
+        kernel.presented_pixels.begin() + static_cast<std::ptrdiff_t>(y) * kScreenWidth;
     const auto [first, first_shown] = std::mismatch(row + box.x1, row + box.x2 + 1, shown + box.x1);
     if (first == row + box.x2 + 1) continue;
     int last = box.x2;

@@ -84,7 +84,7 @@ void WebHost::CloseDisplay() {
   PageCloseDisplay();
 }
 
-void WebHost::Present(const Framebuffer& frame) {
+void WebHost::Present(const Framebuffer& frame, const Framebuffer::DirtyBox&) {
   if (!open_) return;
   const std::span<const std::uint8_t> pixels = frame.Pixels();
   const std::uint8_t background = frame.State().background;
@@ -140,7 +140,7 @@ LocalTime WebHost::Now() {
   return LocalTime{local.tm_year + 1900, local.tm_mon + 1,
                    local.tm_mday,        local.tm_wday,
                    local.tm_hour,        local.tm_min,
-                   local.tm_sec,         static_cast<int>(now.tv_nsec / 10'000'000)};
+                   local.tm_sec,         static_cast<int>(now.tv_nsec / 1'000'000)};
 }
 
 void WebHost::ConsoleWrite(std::string_view utf8) {

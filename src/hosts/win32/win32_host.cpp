@@ -172,7 +172,7 @@ void Win32Host::CloseDisplay() {
   while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE) != 0) DispatchMessageW(&message);
 }
 
-void Win32Host::Present(const Framebuffer& frame) {
+void Win32Host::Present(const Framebuffer& frame, const Framebuffer::DirtyBox&) {
   if (window_ == nullptr) return;
   std::copy(frame.Pixels().begin(), frame.Pixels().end(), shown_.begin());
   for (int index = 0; index < 16; ++index) {
@@ -328,7 +328,7 @@ LocalTime Win32Host::Now() {
   SYSTEMTIME local{};
   GetLocalTime(&local);
   return LocalTime{local.wYear, local.wMonth,  local.wDay,    local.wDayOfWeek,
-                   local.wHour, local.wMinute, local.wSecond, local.wMilliseconds / 10};
+                   local.wHour, local.wMinute, local.wSecond, local.wMilliseconds};
 }
 
 void Win32Host::ConsoleWrite(std::string_view utf8) {
