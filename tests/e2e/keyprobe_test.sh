@@ -39,6 +39,10 @@ wait_for_lines() {
 start_probe() {
   local name=$1
   shift
+  # Emptied here, not by the redirection in the child: a line left by an
+  # earlier run must not pass for this run's first frame.
+  : >"$work/$name.out"
+  : >"$work/$name.err"
   "$keyprobe" --stamp-first-frame "$@" >"$work/$name.out" 2>"$work/$name.err" &
   program_pid=$!
   wait_for_lines "$work/$name.err" 1 || fail "$name: no first frame (see $work/$name.err)"
