@@ -123,7 +123,9 @@ read -r left right top bottom < <(xprop -id "$window" _NET_FRAME_EXTENTS | tr -d
   fail "the first window is $width x $height, not the largest whole scale that fits (x2)"
 echo "desktop_test: first window $width x $height at $x,$y, borders $left $right $top $bottom: ok"
 
-xprop -id "$window" _NET_WM_ICON | head -n 1 | grep -q "Icon (64 x 64)" || fail "no _NET_WM_ICON"
+# Read whole: a reader that stops at the first line makes xprop die of SIGPIPE.
+icon=$(xprop -id "$window" _NET_WM_ICON)
+[[ $icon == *"Icon (64 x 64)"* ]] || fail "no _NET_WM_ICON"
 echo "desktop_test: _NET_WM_ICON: ok"
 
 # --- Print Screen

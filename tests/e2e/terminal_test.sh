@@ -2,15 +2,18 @@
 # velmora2 in a tmux pane, its window on a virtual X server: Ctrl+C typed in
 # the pane while the main menu waits shows "^C" once (the program's; the
 # terminal's own echo of it is off meanwhile), the exit code is 255, and the
-# pane's terminal settings afterwards equal those before the start.
+# pane's terminal settings afterwards equal those before the start. Then the
+# launcher in the pane: when velmora2 ends with a code other than 0 or 255 it
+# says why and where the data folder is, and waits for a key.
 #
-# usage: terminal_test.sh VELMORA2 E2E_DIR WORK_DIR
+# usage: terminal_test.sh VELMORA2 VELMORA2_LAUNCH E2E_DIR WORK_DIR
 set -euo pipefail
 
-usage="usage: terminal_test.sh VELMORA2 E2E_DIR WORK_DIR"
+usage="usage: terminal_test.sh VELMORA2 VELMORA2_LAUNCH E2E_DIR WORK_DIR"
 program=$(realpath "${1:?$usage}")
-here=$(realpath "${2:?$usage}")
-work=${3:?$usage}
+launcher=$(realpath "${2:?$usage}")
+here=$(realpath "${3:?$usage}")
+work=${4:?$usage}
 rm -rf "$work"
 mkdir -p "$work"
 work=$(realpath "$work")
@@ -64,3 +67,45 @@ carets=$(grep -o '\^C' "$work/pane" | wc -l)
 diff -u "$work/before" "$work/after" >"$work/stty.diff" ||
   fail "the terminal settings changed (see $work/stty.diff)"
 echo "terminal_test: Ctrl+C shows ^C once, exit code 255, stty -a unchanged: ok"
+
+# pane_shows TEXT: up to 5 s until the pane, wrapped lines joined, shows it.
+pane_shows() {
+  for _ in $(seq 200); do
+    tmux -L "$socket" capture-pane -p -J -S - | grep -qF "$1" && return 0
+    sleep 0.025
+  done
+  return 1
+}
+
+# Code 1: the data folder lacks velmora2.cfg; code 2: no display.
+for case in "1 velmora2.cfg is missing" "2 no display could be opened"; do
+  read -r code reason <<<"$case"
+  home=$work/home-$code
+  data_dir=$home/.local/share/velmora2
+  mkdir -p "$data_dir/ZAZNAMY"
+  no_display=""
+  if [[ $code == 2 ]]; then
+    cp "$here/listing/velmora2.cfg" "$data_dir/"
+    no_display="-u DISPLAY -u WAYLAND_DISPLAY"
+  fi
+  rm -f "$work/code" "$work/before" "$work/after"
+  command="stty -a >'$work/before'; env $no_display HOME='$home' LC_ALL=C.UTF-8 LANGUAGE="
+  command+=" '$launcher'; echo \"code=\$?\" >'$work/code'; stty -a >'$work/after'"
+  tmux -L "$socket" send-keys -l "$command"
+  tmux -L "$socket" send-keys Enter
+  pane_shows "Velmora II ended with code $code ($reason). Data folder: $data_dir. Press a key to close." ||
+    fail "launcher, code $code: no line saying so (see $work/pane-$code)"
+  sleep 0.3
+  [[ ! -e $work/code ]] || fail "launcher, code $code: ended without waiting for a key"
+  tmux -L "$socket" send-keys x
+  for _ in $(seq 200); do
+    [[ -s $work/after ]] && break
+    sleep 0.025
+  done
+  tmux -L "$socket" capture-pane -p -J -S - >"$work/pane-$code"
+  [[ -s $work/after ]] || fail "launcher, code $code: a key did not end it"
+  [[ $(cat "$work/code") == "code=$code" ]] || fail "launcher: $(cat "$work/code"), not $code"
+  diff -u "$work/before" "$work/after" >"$work/stty-$code.diff" ||
+    fail "launcher, code $code: the terminal settings changed (see $work/stty-$code.diff)"
+  echo "terminal_test: the launcher after code $code says why, waits for a key: ok"
+done
