@@ -8,6 +8,7 @@
 #include <string>
 #include <system_error>
 
+#include "platform/hidden_attribute.h"
 #include "platform/internal.h"
 
 namespace velmora {
@@ -79,7 +80,7 @@ class VisibleEntries {
     for (fs::directory_iterator entry(directory, error), end; !error && entry != end;
          entry.increment(error)) {
       std::string name = NameBytes(entry->path().filename());
-      if (IsHidden(name)) continue;
+      if (IsHidden(name) || HasHiddenAttribute(entry->path())) continue;
       std::error_code link_error;
       if (entry->is_symlink(link_error)) has_links_ = true;
       const std::optional<EntryKind> kind = VisibleKind(*entry);

@@ -1,0 +1,9 @@
+#include "platform/hidden_attribute.h"
+
+namespace velmora {
+
+bool HasHiddenAttribute(const std::filesystem::path&) {
+  return false;
+}
+
+}  // namespace velmora
