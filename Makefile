@@ -1,5 +1,5 @@
 # The two front-door commands: `make run` and `make test`.
-.PHONY: run test sanitize debug clang lint bench web web-serve web-test package package-check windows windows-test
+.PHONY: run test sanitize debug clang lint bench web web-serve web-test package package-check windows windows-test windows-bench
 
 # Builds the programs only and starts velmora2 in demo/ (log on, a few records).
 run:
@@ -86,3 +86,7 @@ windows:
 # under Xvfb.
 windows-test: windows
 	ctest --preset windows
+
+# Presentation and idle CPU of the Windows build under wine.
+windows-bench: windows
+	bench/wine_bench.sh build/windows

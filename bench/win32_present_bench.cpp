@@ -1,0 +1,46 @@
+// The Win32 host's frame presentation: the time of one Present of a frame
+// whose every pixel changed, in the window as the desktop opened it.
+// usage: velmora_win32_present_bench [FRAMES]
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include "hosts/host_factory.h"
+#include "platform/framebuffer.h"
+#include "platform/host.h"
+
+int main(int argc, char** argv) {
+  using Clock = std::chrono::steady_clock;
+  const int frames = argc > 1 ? std::max(1, std::atoi(argv[1])) : 300;
+  const std::unique_ptr<velmora::Host> host = velmora::MakeDesktopHost();
+  if (!host->OpenDisplay()) {
+    std::fputs("velmora_win32_present_bench: no display\n", stderr);
+    return 2;
+  }
+  // Two frames that differ in every pixel, so nothing can be skipped.
+  std::vector<velmora::Framebuffer> pictures(2);
+  for (int y = 0; y < velmora::kScreenHeight; ++y) {
+    for (int x = 0; x < velmora::kScreenWidth; ++x) {
+      pictures[0].Put(x, y, static_cast<std::uint8_t>((x / 8 + y / 8) % 16));
+      pictures[1].Put(x, y, static_cast<std::uint8_t>((x / 8 + y / 8 + 1) % 16));
+    }
+  }
+  std::vector<velmora::InputEvent> ignored;
+  std::vector<double> times_ms;
+  for (int i = 0; i < frames; ++i) {
+    const Clock::time_point start = Clock::now();
+    host->Present(pictures[static_cast<std::size_t>(i % 2)]);
+    times_ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+    host->WaitEvents(0, velmora::Host::WaitFor::kPauseEnd, ignored);
+  }
+  host->CloseDisplay();
+  std::sort(times_ms.begin(), times_ms.end());
+  double total_ms = 0;
+  for (const double ms : times_ms) total_ms += ms;
+  std::printf("%.3f %.3f %.3f\n", times_ms[times_ms.size() / 2], total_ms / frames,
+              times_ms[times_ms.size() * 95 / 100]);
+  return 0;
+}

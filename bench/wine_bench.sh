@@ -1,0 +1,72 @@
+#!/usr/bin/env bash
+# The Windows build under wine in a virtual X server: one Present of a full
+# frame (median, mean and 95th percentile), and idle CPU at the password
+# gate and in the main menu, of velmora2.exe and of the wine server beside it;
+# each figure beside its goal.
+#
+# usage: wine_bench.sh [BUILD_DIR] [WxHxDEPTH]   (BUILD_DIR: build/windows)
+set -eu
+
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=$(realpath "${1:-$root/build/windows}")
+screen=${2:-1280x1024x24}
+readonly title="Velmora II"
+readonly idle_seconds=10
+run=$root/cmake/wine-run.sh
+
+for tool in Xvfb xdotool wine; do
+  command -v "$tool" >/dev/null || { echo "wine_bench: $tool is missing" >&2; exit 2; }
+done
+
+work=$(mktemp -d)
+# shellcheck source=tests/e2e/virtual_display.sh
+source "$root/tests/e2e/virtual_display.sh"
+trap 'wineserver -w || true; stop_processes; rm -rf "$work"' EXIT
+export WINEPREFIX=${WINEPREFIX:-$build/wine-prefix}
+wineserver -w || true
+start_virtual_display "$screen" "$work" || { echo "wine_bench: Xvfb did not start" >&2; exit 2; }
+
+# shellcheck source=bench/goal_report.sh
+source "$root/bench/goal_report.sh"
+
+read -r median mean p95 < <("$run" "$build/velmora_win32_present_bench.exe" 300)
+report "Present, full frame, median" "$median" ms 2
+report "Present, full frame, mean" "$mean" ms 2
+report "Present, full frame, 95th percentile" "$p95" ms 4
+
+mkdir -p "$work/run/ZAZNAMY"
+echo Heslo1 | "$run" "$build/velmora2-config.exe" --password-stdin --log on \
+  --output "$work/run/velmora2.cfg" >/dev/null
+(cd "$work/run" && exec "$run" "$build/velmora2.exe") >"$work/out" 2>"$work/err" &
+program_pid=$!
+for _ in $(seq 400); do
+  xdotool search --name "^$title\$" >/dev/null 2>&1 && break
+  sleep 0.025
+done
+server_pid=$(pgrep -n -x wineserver64 || pgrep -n -x wineserver || true)
+
+hz=$(getconf CLK_TCK)
+ticks() { [[ -n $1 ]] && awk '{ print $14 + $15 }' "/proc/$1/stat" || echo 0; }
+idle() {
+  sleep 1
+  local program_before server_before program_after server_after
+  program_before=$(ticks "$program_pid")
+  server_before=$(ticks "$server_pid")
+  sleep "$idle_seconds"
+  program_after=$(ticks "$program_pid")
+  server_after=$(ticks "$server_pid")
+  percent() { awk -v t="$1" -v hz="$hz" -v s="$idle_seconds" 'BEGIN { printf "%.2f", 100 * t / hz / s }'; }
+  report "idle CPU: $1, velmora2.exe" "$(percent $((program_after - program_before)))" % 1
+  report "idle CPU: $1, wineserver" "$(percent $((server_after - server_before)))" % 1
+}
+
+idle "password gate"
+xdotool key --delay 30 H e s l o 1 Return
+idle "main menu"
+xdotool key F10 a
+
+code=0
+wait "$program_pid" || code=$?
+program_pid=""
+[[ $code -eq 0 ]] || { echo "wine_bench: exit code $code" >&2; exit 1; }
+exit_with_goals
