@@ -2,7 +2,8 @@
 # and velmora2.wasm, the demo directory built into the module.
 set(VELMORA_WEB_SITE_DIR "${CMAKE_SOURCE_DIR}/build/web" CACHE PATH "Where the page's files go")
 
-add_library(velmora_host_web STATIC src/hosts/web/web_host.cpp src/hosts/web/desktop_host.cpp)
+add_library(velmora_host_web STATIC src/hosts/web/web_host.cpp src/hosts/web/desktop_host.cpp
+                                    src/hosts/posix/local_time.cpp)
 target_link_libraries(velmora_host_web PUBLIC velmora_platform velmora_web_keys)
 
 # ProgramExit crosses the waits, so exceptions must unwind through ASYNCIFY's

@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "build_texts.h"
+#include "hosts/posix/local_time.h"
 #include "hosts/sdl/sdl_log.h"
 #include "hosts/sdl/terminal_echo.h"
 #include "hosts/sdl/window_setup.h"
@@ -267,15 +268,7 @@ std::int64_t SdlHost::SteadyMs() {
 }
 
 LocalTime SdlHost::Now() {
-  timespec now{};
-  clock_gettime(CLOCK_REALTIME, &now);
-  const time_t seconds = now.tv_sec;
-  tm local{};
-  localtime_r(&seconds, &local);
-  return LocalTime{local.tm_year + 1900, local.tm_mon + 1,
-                   local.tm_mday,        local.tm_wday,
-                   local.tm_hour,        local.tm_min,
-                   local.tm_sec,         static_cast<int>(now.tv_nsec / 1'000'000)};
+  return PosixLocalTime();
 }
 
 void SdlHost::ConsoleWrite(std::string_view utf8) {

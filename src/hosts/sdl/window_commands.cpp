@@ -1,13 +1,12 @@
 #include "hosts/sdl/window_commands.h"
 
-#include <time.h>
-
 #include <cstdio>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <system_error>
 
+#include "hosts/posix/local_time.h"
 #include "platform/framebuffer.h"
 #include "platform/host_keys.h"
 #include "testing/png_file.h"
@@ -27,14 +26,6 @@ PcKey PcKeyOfCommand(const SDL_Keysym& key) {
     return kPrintScreenKey;
   }
   return {};
-}
-
-LocalTime LocalNow() {
-  const time_t seconds = time(nullptr);
-  tm local{};
-  localtime_r(&seconds, &local);
-  return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_wday,
-          local.tm_hour,        local.tm_min,     local.tm_sec,  0};
 }
 
 }  // namespace
@@ -64,7 +55,7 @@ void WindowCommands::SaveScreenshot(SDL_Window* window, std::span<const std::uin
   std::string notice;
   const std::optional<std::filesystem::path> path =
       pictures.empty() ? std::nullopt
-                       : ClaimScreenshotFile(pictures / kScreenshotSubfolder, LocalNow());
+                       : ClaimScreenshotFile(pictures / kScreenshotSubfolder, PosixLocalTime());
   if (path && WriteIndexedPng(path->string(), kScreenWidth, kScreenHeight, shown, background)) {
     notice = std::string(kWindowTitle) + " - snimek ulozen: " + path->filename().string();
   } else {

@@ -1,11 +1,11 @@
 #include "hosts/web/web_host.h"
 
 #include <emscripten.h>
-#include <time.h>
 
 #include <algorithm>
 #include <cstdio>
 
+#include "hosts/posix/local_time.h"
 #include "platform/scaler.h"
 
 // The page's side of the host: page.js defines VelmoraPage before the module
@@ -132,15 +132,7 @@ std::int64_t WebHost::SteadyMs() {
 }
 
 LocalTime WebHost::Now() {
-  timespec now{};
-  clock_gettime(CLOCK_REALTIME, &now);
-  const time_t seconds = now.tv_sec;
-  tm local{};
-  localtime_r(&seconds, &local);
-  return LocalTime{local.tm_year + 1900, local.tm_mon + 1,
-                   local.tm_mday,        local.tm_wday,
-                   local.tm_hour,        local.tm_min,
-                   local.tm_sec,         static_cast<int>(now.tv_nsec / 1'000'000)};
+  return PosixLocalTime();
 }
 
 void WebHost::ConsoleWrite(std::string_view utf8) {
