@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/config.h"
+#include "command_line.h"
 #include "config_file.h"
 #include "deployment.h"
 #include "hosts/tool_io.h"
@@ -62,25 +63,6 @@ struct Options {
   bool log_given = false;
   bool password_stdin = false;
 };
-
-struct UsageError {
-  std::string message;
-};
-
-// "--name value" or "--name=value": true when `arg` is this option, its value
-// then in `value`.
-bool TakeValue(std::string_view name, int argc, char** argv, int& index, std::string& value) {
-  const std::string_view arg = argv[index];
-  if (!arg.starts_with(name)) return false;
-  if (arg.size() == name.size()) {
-    if (index + 1 >= argc) throw UsageError{Fill(Tr("{1} needs a value"), {name})};
-    value = argv[++index];
-    return true;
-  }
-  if (arg[name.size()] != '=') return false;
-  value = arg.substr(name.size() + 1);
-  return true;
-}
 
 Options ParseOptions(int argc, char** argv) {
   Options options;
@@ -185,8 +167,7 @@ int main(int argc, char** argv) {
   try {
     return velmora::Run(argc, argv);
   } catch (const velmora::UsageError& error) {
-    std::cerr << "velmora2-config: " << error.message << '\n' << velmora::Tr(velmora::kUsage);
-    return velmora::kUsageError;
+    return velmora::ReportUsageError("velmora2-config", error, velmora::kUsage);
   } catch (const velmora::Failure& error) {
     std::cerr << "velmora2-config: " << error.message << '\n';
     return velmora::kFailure;

@@ -18,6 +18,7 @@
 
 #include "app/driver.h"
 #include "build_texts.h"
+#include "command_line.h"
 #include "hosts/tool_io.h"
 #include "platform/host.h"
 #include "platform/internal.h"
@@ -100,25 +101,6 @@ struct Failure {
   std::string message;
 };
 
-Failure UsageError(std::string message) {
-  return {kUsageError, std::move(message)};
-}
-
-// "--name value" or "--name=value": true when `arg` is this option, its value
-// then in `value`.
-bool TakeValue(std::string_view name, int argc, char** argv, int& index, std::string& value) {
-  const std::string_view arg = argv[index];
-  if (!arg.starts_with(name)) return false;
-  if (arg.size() == name.size()) {
-    if (index + 1 >= argc) throw UsageError(Fill(Tr("{1} needs a value"), {name}));
-    value = argv[++index];
-    return true;
-  }
-  if (arg[name.size()] != '=') return false;
-  value = arg.substr(name.size() + 1);
-  return true;
-}
-
 bool TakeNumber(std::string_view text, std::size_t start, std::size_t digits, int& number) {
   const char* first = text.data() + start;
   const char* last = first + digits;
@@ -133,17 +115,17 @@ LocalTime ParseStart(std::string_view text) {
   if (!shaped || !TakeNumber(text, 0, 4, time.year) || !TakeNumber(text, 5, 2, time.month) ||
       !TakeNumber(text, 8, 2, time.day) || !TakeNumber(text, 11, 2, time.hour) ||
       !TakeNumber(text, 14, 2, time.minute) || !TakeNumber(text, 17, 2, time.second)) {
-    throw UsageError(Tr("--start takes \"YYYY-MM-DD HH:MM:SS\""));
+    throw UsageError{Tr("--start takes \"YYYY-MM-DD HH:MM:SS\"")};
   }
   namespace chrono = std::chrono;
   const chrono::year_month_day date{chrono::year(time.year),
                                     chrono::month(static_cast<unsigned>(time.month)),
                                     chrono::day(static_cast<unsigned>(time.day))};
   if (!date.ok() || time.hour > 23 || time.minute > 59 || time.second > 59) {
-    throw UsageError(Fill(Tr("--start: no such time: {1}"), {text}));
+    throw UsageError{Fill(Tr("--start: no such time: {1}"), {text})};
   }
   // The range the DOS clock can hold.
-  if (time.year < 1980 || time.year > 2099) throw UsageError(Tr("--start: years 1980-2099 only"));
+  if (time.year < 1980 || time.year > 2099) throw UsageError{Tr("--start: years 1980-2099 only")};
   time.day_of_week = static_cast<int>(chrono::weekday(chrono::sys_days(date)).c_encoding());
   return time;
 }
@@ -176,10 +158,10 @@ Options ParseOptions(int argc, char** argv) {
     } else if (TakeValue("--out", argc, argv, index, value)) {
       options.out_dir = value;
     } else {
-      throw UsageError(Fill(Tr("unknown option {1}"), {arg}));
+      throw UsageError{Fill(Tr("unknown option {1}"), {arg})};
     }
   }
-  if (options.out_dir.empty()) throw UsageError(Tr("--out needs a directory"));
+  if (options.out_dir.empty()) throw UsageError{Tr("--out needs a directory")};
   return options;
 }
 
@@ -218,13 +200,13 @@ void CheckShotNames(const std::vector<ScriptStep>& steps) {
     bool plain = name.front() != '.';
     for (const char c : name) plain = plain && IsFileNameCharacter(c);
     if (!plain) {
-      throw UsageError(
+      throw UsageError{
           Fill(Tr("bad shot name \"{1}\": letters, digits, '.', '_' and '-' only, not first '.'"),
-               {name}));
+               {name})};
     }
-    if (name == "final") throw UsageError(Tr("shot name \"final\" is kept for the final frame"));
+    if (name == "final") throw UsageError{Tr("shot name \"final\" is kept for the final frame")};
     if (!names.insert(name).second)
-      throw UsageError(Fill(Tr("shot name \"{1}\" used twice"), {name}));
+      throw UsageError{Fill(Tr("shot name \"{1}\" used twice"), {name})};
   }
 }
 
@@ -233,7 +215,7 @@ std::vector<ScriptStep> ParseSteps(const Options& options) {
   try {
     steps = ParseScript(ReadScript(options));
   } catch (const std::invalid_argument& error) {
-    throw UsageError(error.what());
+    throw UsageError{error.what()};
   }
   CheckShotNames(steps);
   return steps;
@@ -334,9 +316,10 @@ int main(int argc, char** argv) {
   velmora::StartTranslation();
   try {
     return velmora::Run(argc, argv);
+  } catch (const velmora::UsageError& error) {
+    return velmora::ReportUsageError("velmora2-replay", error, velmora::kUsage);
   } catch (const velmora::Failure& failure) {
     std::cerr << "velmora2-replay: " << failure.message << '\n';
-    if (failure.exit_code == velmora::kUsageError) std::cerr << velmora::Tr(velmora::kUsage);
     return failure.exit_code;
   } catch (const std::exception& error) {
     std::cerr << "velmora2-replay: " << error.what() << '\n';

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace velmora {
+
+// What the command-line tools share about their command lines.
+
+// The exit status of a wrong command line.
+inline constexpr int kUsageError = 64;
+
+// A wrong command line, with the message for standard error.
+struct UsageError {
+  std::string message;
+};
+
+// "--name value" or "--name=value": true when argv[index] is this option, its
+// value then in `value` and `index` on its last word. Throws UsageError when
+// the value is missing.
+bool TakeValue(std::string_view name, int argc, char** argv, int& index, std::string& value);
+
+// Tells `error` on standard error as "TOOL: message", then the translated
+// `usage`; returns kUsageError.
+int ReportUsageError(std::string_view tool, const UsageError& error, const char* usage);
+
+}  // namespace velmora
