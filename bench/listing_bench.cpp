@@ -11,7 +11,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -20,6 +19,7 @@
 #include "platform/internal.h"
 #include "program/globals.h"
 #include "screen/workspace.h"
+#include "support/temp_dir.h"
 #include "testing/scripted_host.h"
 
 namespace velmora {
@@ -93,16 +93,14 @@ int main(int argc, char** argv) {
   }
   benchmark::Initialize(&argc, argv);
   namespace fs = std::filesystem;
-  const fs::path dir = fs::temp_directory_path() /
-                       ("velmora-listing-bench-" + std::to_string(std::random_device()()));
-  velmora::MakeRecords(dir / "ZAZNAMY");
+  const velmora::TempDir dir;
+  velmora::MakeRecords(dir.Path() / "ZAZNAMY");
   const fs::path previous = fs::current_path();
-  fs::current_path(dir);
+  fs::current_path(dir.Path());
   // A directory's time stamp proves it unchanged only once it is this old.
   std::this_thread::sleep_for(std::chrono::seconds(4));
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   fs::current_path(previous);
-  fs::remove_all(dir);
   return 0;
 }

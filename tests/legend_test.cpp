@@ -12,6 +12,7 @@
 
 #include "platform/graph.h"
 #include "platform/internal.h"
+#include "platform/palette.h"
 #include "screen/workspace.h"
 #include "support/screen_reading.h"
 #include "support/session.h"
@@ -29,12 +30,12 @@ struct HintText {
   ShadowColors highlighted;
 };
 
-constexpr ShadowColors kDimmedMainFirst{8, 0};
-constexpr ShadowColors kDimmedPartnerFirst{0, 8};
-constexpr ShadowColors kFunctionKey{14, 6};
-constexpr ShadowColors kFunctionName{7, 15};
-constexpr ShadowColors kOtherKey{9, 1};
-constexpr ShadowColors kOtherName{15, 7};
+constexpr ShadowColors kDimmedMainFirst{kDarkGray, kBlack};
+constexpr ShadowColors kDimmedPartnerFirst{kBlack, kDarkGray};
+constexpr ShadowColors kFunctionKey{kYellow, kBrown};
+constexpr ShadowColors kFunctionName{kLightGray, kWhite};
+constexpr ShadowColors kOtherKey{kLightBlue, kBlue};
+constexpr ShadowColors kOtherName{kWhite, kLightGray};
 
 HintText FunctionKey(std::string text, int x, int y) {
   return {std::move(text), x, y, kDimmedMainFirst, kFunctionKey};
@@ -78,7 +79,7 @@ void ExpectLegend(const std::set<int>& highlighted) {
       const ShadowColors& form = highlighted.contains(index) ? hint.highlighted : hint.dimmed;
       EXPECT_EQ(ShadowColorsAt(Screen(), hint.x, hint.y, hint.text), form);
       // A black or blue body merges with the panel's dots and cannot be read.
-      if (form.second != 0 && form.second != 1) {
+      if (form.second != kBlack && form.second != kBlue) {
         EXPECT_EQ(ReadText(Screen(), hint.x + 1, hint.y - 3, static_cast<int>(hint.text.size()),
                            static_cast<std::uint8_t>(form.second)),
                   hint.text);
@@ -106,14 +107,14 @@ TEST(LegendTest, F10KeyPixelsInBothForms) {
   session.OpenGraphics(true);
   DrawWorkspace();
   // The top-left pixel of the "F" and the one below right of it.
-  EXPECT_EQ(Screen().At(540, 386), 8);
-  EXPECT_EQ(Screen().At(541, 387), 0);
+  EXPECT_EQ(Screen().At(540, 386), kDarkGray);
+  EXPECT_EQ(Screen().At(541, 387), kBlack);
   ShowLegendSet(2);
-  EXPECT_EQ(Screen().At(540, 386), 14);
-  EXPECT_EQ(Screen().At(541, 387), 6);
+  EXPECT_EQ(Screen().At(540, 386), kYellow);
+  EXPECT_EQ(Screen().At(541, 387), kBrown);
   DrawWorkspace();
-  EXPECT_EQ(Screen().At(540, 386), 8);
-  EXPECT_EQ(Screen().At(541, 387), 0);
+  EXPECT_EQ(Screen().At(540, 386), kDarkGray);
+  EXPECT_EQ(Screen().At(541, 387), kBlack);
 }
 
 TEST(LegendTest, SetsAddUpUntilTheWorkspaceIsRedrawn) {

@@ -4,6 +4,7 @@
 
 #include <bit>
 #include <initializer_list>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -13,17 +14,20 @@
 #include "platform/font.h"
 #include "platform/graph.h"
 #include "platform/internal.h"
+#include "platform/palette.h"
 #include "platform/program_exit.h"
 #include "program/globals.h"
+#include "program/layout.h"
 #include "screen/workspace.h"
 #include "support/golden.h"
+#include "support/run_until_exit.h"
 #include "support/screen_reading.h"
 #include "support/session.h"
 
 namespace velmora {
 namespace {
 
-// What the input field shows: its text, centred on (320, 120), and the
+// What the input field shows: its text, centred on kGateFieldText, and the
 // colour it is drawn in (-1 when the field is empty).
 struct Field {
   std::string text;
@@ -47,21 +51,21 @@ int GlyphPixels(std::string_view text) {
 Field ReadField(const Framebuffer& frame) {
   int ink = -1;
   int ink_pixels = 0;
-  for (int y = 113; y <= 127; ++y) {
-    for (int x = 229; x <= 411; ++x) {
+  for (int y = kGateField.y1 + 1; y < kGateField.y2; ++y) {
+    for (int x = kGateField.x1 + 1; x < kGateField.x2; ++x) {
       const int color = frame.At(x, y);
-      if (color == 0) continue;
+      if (color == kBlack) continue;
       if (ink == -1) ink = color;
       if (color != ink) return {"several colours", -2};
       ++ink_pixels;
     }
   }
   if (ink == -1) return {};
-  // Centred text of n characters starts at 320 - 4n + 1: find the n whose
-  // cells hold glyphs that account for every lit pixel.
+  // Centred text of n characters starts 4n - 1 left of the centre: find the
+  // n whose cells hold glyphs that account for every lit pixel.
   for (int length = 1; length <= 23; ++length) {
-    const std::string text =
-        ReadText(frame, 321 - 4 * length, 116, length, static_cast<std::uint8_t>(ink));
+    const std::string text = ReadText(frame, kGateFieldText.x + 1 - 4 * length,
+                                      kGateFieldText.y - 4, length, static_cast<std::uint8_t>(ink));
     if (!text.empty() && text.find('\0') == std::string::npos && GlyphPixels(text) == ink_pixels) {
       return {text, ink};
     }
@@ -72,7 +76,7 @@ Field ReadField(const Framebuffer& frame) {
 // The echo of a typed text: white asterisks, an empty field for none.
 Field Stars(int count) {
   if (count == 0) return {};
-  return {std::string(count, '*'), 15};
+  return {std::string(count, '*'), kWhite};
 }
 
 // A key byte that no key name gives: a letter with diacritics, say.
@@ -115,10 +119,9 @@ GateEnd AskWith(Session& session, std::string_view password, const std::vector<S
   DrawWorkspace();
   EntryPassword = Text(password);
   try {
-    AskEntryPassword();
-    return GateEnd::kAccepted;
-  } catch (const ProgramExit& exit) {
-    if (exit_code != nullptr) *exit_code = exit.code;
+    const std::optional<int> code = RunUntilExit([] { AskEntryPassword(); });
+    if (!code) return GateEnd::kAccepted;
+    if (exit_code != nullptr) *exit_code = *code;
     return GateEnd::kProgramEnded;
   } catch (const ScriptExhausted&) {
     return GateEnd::kStillAsking;
@@ -206,14 +209,15 @@ TEST(PasswordGateTest, OnlyTheExactPasswordOpensAndTheThirdWrongOneEnds) {
 TEST(PasswordGateTest, RightPasswordLeavesTheGateOnScreen) {
   Session session;
   EXPECT_EQ(AskWith(session, "Heslo7", Keys({"type:Heslo7 Enter"})), GateEnd::kAccepted);
-  EXPECT_EQ(ReadField(Screen()), (Field{"Spravne heslo!", 2}));
-  EXPECT_EQ(ReadText(Screen(), 237, 102, 21, 12), "Zadejte vstupni heslo");
+  EXPECT_EQ(ReadField(Screen()), (Field{"Spravne heslo!", kGreen}));
+  EXPECT_EQ(ReadText(Screen(), kGatePrompt.x + 1 - 4 * 21, kGatePrompt.y - 4, 21, kLightRed),
+            "Zadejte vstupni heslo");
   // Legend set 1: the letter and digit groups and Enter with its name.
-  EXPECT_EQ(ShadowColorsAt(Screen(), 260, 375, "A-Z,a-z"), (ShadowColors{9, 1}));
-  EXPECT_EQ(ShadowColorsAt(Screen(), 340, 375, "0-9"), (ShadowColors{9, 1}));
-  EXPECT_EQ(ShadowColorsAt(Screen(), 130, 375, "Enter"), (ShadowColors{9, 1}));
-  EXPECT_EQ(ShadowColorsAt(Screen(), 180, 375, "Potvrdit"), (ShadowColors{15, 7}));
-  EXPECT_EQ(ShadowColorsAt(Screen(), 30, 375, "Esc"), (ShadowColors{8, 0}));
+  EXPECT_EQ(ShadowColorsAt(Screen(), 260, 375, "A-Z,a-z"), (ShadowColors{kLightBlue, kBlue}));
+  EXPECT_EQ(ShadowColorsAt(Screen(), 340, 375, "0-9"), (ShadowColors{kLightBlue, kBlue}));
+  EXPECT_EQ(ShadowColorsAt(Screen(), 130, 375, "Enter"), (ShadowColors{kLightBlue, kBlue}));
+  EXPECT_EQ(ShadowColorsAt(Screen(), 180, 375, "Potvrdit"), (ShadowColors{kWhite, kLightGray}));
+  EXPECT_EQ(ShadowColorsAt(Screen(), 30, 375, "Esc"), (ShadowColors{kDarkGray, kBlack}));
 }
 
 TEST(PasswordGateTest, WrongPasswordSessionMatchesGoldens) {
@@ -233,7 +237,7 @@ TEST(PasswordGateTest, WrongPasswordSessionMatchesGoldens) {
   EXPECT_EQ(log[8], "2: Heslo aktivni");
   EXPECT_TRUE(MatchesGolden("gate_waiting", waiting));
 
-  EXPECT_EQ(ReadField(shots[1].frame), (Field{"Chybne heslo!", 4}));
+  EXPECT_EQ(ReadField(shots[1].frame), (Field{"Chybne heslo!", kRed}));
   EXPECT_TRUE(MatchesGolden("gate_wrong_password", shots[1].frame));
 
   EXPECT_EQ(ReadField(shots[2].frame), Stars(3));
@@ -246,7 +250,7 @@ TEST(PasswordGateTest, ThirdWrongPasswordEndsTheProgramQuietly) {
   EXPECT_TRUE(session.Host().Transcript().ends_with("\u25A0 Cteni nastaveni CFG ... ON\n"));
   EXPECT_FALSE(session.Host().DisplayOpen());
   const Framebuffer& last = session.Host().LastFrame();
-  EXPECT_EQ(ReadField(last), (Field{"Konec programu ...", 12}));
+  EXPECT_EQ(ReadField(last), (Field{"Konec programu ...", kLightRed}));
   EXPECT_EQ(LogRows(last)[8], "2: Heslo aktivni");
 }
 

@@ -24,8 +24,6 @@ namespace fs = std::filesystem;
 // A fresh directory for each test.
 class TempDirTest : public ::testing::Test {
  protected:
-  std::string PathOf(const std::string& file) const { return dir_ / file; }
-
   TempDir dir_;
 };
 
@@ -33,12 +31,8 @@ using PngFileTest = TempDirTest;
 
 TEST_F(PngFileTest, FrameRoundTripsWithBackgroundAsPaletteEntryZero) {
   Framebuffer frame;
-  frame.SetBkColor(1);
-  for (int y = 0; y < kScreenHeight; ++y) {
-    for (int x = 0; x < kScreenWidth; ++x)
-      frame.Put(x, y, static_cast<std::uint8_t>((x / 3 + y) % 16));
-  }
-  const std::string path = PathOf("frame.png");
+  PaintRamp(frame);
+  const std::string path = dir_ / "frame.png";
   ASSERT_TRUE(WriteFramePng(path, frame));
 
   const std::optional<IndexedImage> read = ReadIndexedPng(path);
@@ -52,7 +46,7 @@ TEST_F(PngFileTest, OddAndNarrowWidthsKeepTheLastNibble) {
   for (const auto& [width, height] : {std::pair{1, 1}, {7, 3}, {17, 16}}) {
     SCOPED_TRACE(std::to_string(width) + " x " + std::to_string(height));
     const std::vector<std::uint8_t> indices = IndexRamp(width, height);
-    const std::string path = PathOf("odd.png");
+    const std::string path = dir_ / "odd.png";
     ASSERT_TRUE(WriteIndexedPng(path, width, height, indices));
     const std::optional<IndexedImage> read = ReadIndexedPng(path);
     ASSERT_TRUE(read);
@@ -63,17 +57,17 @@ TEST_F(PngFileTest, OddAndNarrowWidthsKeepTheLastNibble) {
 }
 
 TEST_F(PngFileTest, ReadFailsForWhatIsNotAnIntactPalettePng) {
-  ASSERT_TRUE(WriteIndexedPng(PathOf("whole.png"), 64, 64, IndexRamp(64, 64)));
-  const std::string whole = ReadFileBytes(PathOf("whole.png"));
-  WriteFileBytes(PathOf("truncated.png"), whole.substr(0, whole.size() / 2));
-  WriteFileBytes(PathOf("text.png"), "not an image at all\n");
+  ASSERT_TRUE(WriteIndexedPng(dir_ / "whole.png", 64, 64, IndexRamp(64, 64)));
+  const std::string whole = ReadFileBytes(dir_ / "whole.png");
+  WriteFileBytes(dir_ / "truncated.png", whole.substr(0, whole.size() / 2));
+  WriteFileBytes(dir_ / "text.png", "not an image at all\n");
 
   std::string flipped = whole;
   flipped.at(flipped.size() / 2) ^= 1;
-  WriteFileBytes(PathOf("flipped.png"), flipped);
+  WriteFileBytes(dir_ / "flipped.png", flipped);
 
   for (const char* file : {"missing.png", "truncated.png", "text.png", "flipped.png"}) {
-    EXPECT_FALSE(ReadIndexedPng(PathOf(file))) << file;
+    EXPECT_FALSE(ReadIndexedPng(dir_ / file)) << file;
   }
 }
 
@@ -88,10 +82,10 @@ TEST_F(PngFileTest, WriteRejectsWhatItCannotStore) {
   std::vector<std::uint8_t> index_16 = IndexRamp(4, 4);
   index_16[15] = 16;
   const Case cases[] = {
-      {"no width", PathOf("a.png"), 0, 4, {}},
-      {"too few indices", PathOf("a.png"), 4, 4, IndexRamp(4, 3)},
-      {"index above 15", PathOf("a.png"), 4, 4, index_16},
-      {"no such directory", PathOf("absent/a.png"), 4, 4, IndexRamp(4, 4)},
+      {"no width", dir_ / "a.png", 0, 4, {}},
+      {"too few indices", dir_ / "a.png", 4, 4, IndexRamp(4, 3)},
+      {"index above 15", dir_ / "a.png", 4, 4, index_16},
+      {"no such directory", dir_ / "absent/a.png", 4, 4, IndexRamp(4, 4)},
   };
   for (const Case& c : cases) {
     EXPECT_FALSE(WriteIndexedPng(c.path, c.width, c.height, c.indices)) << c.what;

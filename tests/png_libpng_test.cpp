@@ -24,8 +24,6 @@ namespace fs = std::filesystem;
 
 class LibpngTest : public ::testing::Test {
  protected:
-  std::string PathOf(const std::string& file) const { return dir_ / file; }
-
   TempDir dir_;
 };
 
@@ -71,12 +69,8 @@ constexpr std::size_t kIhdrBitDepthOffset = 24;
 
 TEST_F(LibpngTest, ViewersShowTheFrameWithBackgroundAsPaletteEntryZero) {
   Framebuffer frame;
-  frame.SetBkColor(1);
-  for (int y = 0; y < kScreenHeight; ++y) {
-    for (int x = 0; x < kScreenWidth; ++x)
-      frame.Put(x, y, static_cast<std::uint8_t>((x / 3 + y) % 16));
-  }
-  const std::string path = PathOf("frame.png");
+  PaintRamp(frame);
+  const std::string path = dir_ / "frame.png";
   ASSERT_TRUE(WriteFramePng(path, frame));
   const std::vector<png_byte> rgb = ReadRgb(path);
   ASSERT_EQ(rgb.size(), 3 * frame.Pixels().size());
@@ -102,7 +96,7 @@ TEST_F(LibpngTest, ReadsPalettePngsOfEveryBitDepth) {
     for (int i = 0; i < kWidth * kHeight; ++i) {
       indices.push_back(static_cast<std::uint8_t>((i * 7) % c.colormap_entries));
     }
-    const std::string path = PathOf("depth.png");
+    const std::string path = dir_ / "depth.png";
     ASSERT_TRUE(WriteColormapPng(path, kWidth, kHeight, indices, c.colormap_entries));
     ASSERT_EQ(ReadFileBytes(path).at(kIhdrBitDepthOffset), c.bit_depth);
 
@@ -115,8 +109,8 @@ TEST_F(LibpngTest, ReadsPalettePngsOfEveryBitDepth) {
 }
 
 TEST_F(LibpngTest, GrayFilesAreRefused) {
-  ASSERT_TRUE(WriteGrayPng(PathOf("gray.png"), 8, 8));
-  EXPECT_FALSE(ReadIndexedPng(PathOf("gray.png")));
+  ASSERT_TRUE(WriteGrayPng(dir_ / "gray.png", 8, 8));
+  EXPECT_FALSE(ReadIndexedPng(dir_ / "gray.png"));
 }
 
 }  // namespace

@@ -140,7 +140,7 @@ constexpr int kDialogY = 200;
 constexpr int kDialogHalf = 20;
 constexpr int kListingX = 300;
 constexpr int kListingY = 440;
-constexpr std::uint8_t kDialogColor = 4;
+constexpr std::uint8_t kDialogColor = kRed;
 
 void PaintOverTheWorkspace(bool log_on) {
   SetFillStyle(1, kDialogColor);
@@ -200,16 +200,19 @@ TEST(WorkspaceTest, DialogActiveKeepsThePanelOnlyInTheListingLayout) {
 TEST(WorkspaceTest, LogLayoutLeavesTheStripBelowThePanelAlone) {
   Session session;
   session.OpenGraphics(true);
-  SetFillStyle(1, 5);
-  Bar(0, 402, 639, 479);
+  SetFillStyle(1, kMagenta);
+  Bar(0, kWorkPanelLog.y2 + 2, 639, 479);
   DrawWorkspace();
-  for (int y = 403; y <= 475; ++y) {
-    for (int x = 3; x <= 636; ++x) ASSERT_EQ(Screen().At(x, y), 5) << x << ", " << y;
+  const int strip_bottom = kLogFirstRowTop + kLogRowStep * kLogRowCount;
+  for (int y = kLogFirstRowTop; y <= strip_bottom; ++y) {
+    for (int x = kLogLeft; x <= kLogRight; ++x) {
+      ASSERT_EQ(Screen().At(x, y), kMagenta) << x << ", " << y;
+    }
   }
-  // The panel ends at y 400 with its dark-grey outer line on 401.
-  EXPECT_EQ(Screen().At(320, 400), 7);
-  EXPECT_EQ(Screen().At(320, 401), 8);
-  EXPECT_EQ(Screen().At(320, 402), 5);
+  // The panel ends with its light-grey edge and a dark-grey outer line below.
+  EXPECT_EQ(Screen().At(320, kWorkPanelLog.y2), kLightGray);
+  EXPECT_EQ(Screen().At(320, kWorkPanelLog.y2 + 1), kDarkGray);
+  EXPECT_EQ(Screen().At(320, kWorkPanelLog.y2 + 2), kMagenta);
 }
 
 }  // namespace
