@@ -8,14 +8,11 @@
 #include "platform/graph.h"
 #include "platform/internal.h"
 #include "program/globals.h"
+#include "support/layout_names.h"
 #include "support/session.h"
 
 namespace velmora {
 namespace {
-
-std::string LayoutName(bool log_on) {
-  return log_on ? "Log" : "Listing";
-}
 
 void Configure(Session& session, std::string_view password, bool log_on) {
   session.WriteConfig(password, log_on);
@@ -63,8 +60,7 @@ TEST_P(DriverTest, MainLoopStartsWithoutDialogAfterThePasswordGate) {
   EXPECT_EQ(LogCounter, log_on ? 5 : 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Layouts, DriverTest, ::testing::Bool(),
-                         [](const auto& info) { return LayoutName(info.param); });
+INSTANTIATE_TEST_SUITE_P(Layouts, DriverTest, ::testing::Bool(), LayoutCaseName);
 
 struct BreakCase {
   const char* name;
@@ -97,9 +93,7 @@ INSTANTIATE_TEST_SUITE_P(
                                          BreakCase{"Submenu", "i shot:submenu Break"},
                                          BreakCase{"InformationBox", "i o shot:box Break"}),
                        ::testing::Bool()),
-    [](const auto& info) {
-      return std::string(std::get<0>(info.param).name) + LayoutName(std::get<1>(info.param));
-    });
+    CaseAndLayoutName<BreakCase>);
 
 }  // namespace
 }  // namespace velmora

@@ -10,6 +10,7 @@
 #include "platform/keyboard.h"
 #include "program/globals.h"
 #include "support/golden.h"
+#include "support/layout_names.h"
 #include "support/session.h"
 
 namespace velmora {
@@ -56,10 +57,7 @@ INSTANTIATE_TEST_SUITE_P(
                           AnswerCase{"EscAndEnterIgnored", "Esc Enter Space x A", true, 0},
                           AnswerCase{"FirstAnswerDecides", "Esc n a", false, 'a'}),
         ::testing::Bool()),
-    [](const auto& info) {
-      return std::string(std::get<0>(info.param).name) +
-             (std::get<1>(info.param) ? "Log" : "Listing");
-    });
+    CaseAndLayoutName<AnswerCase>);
 
 // The question from a title other than "Ukonceni": its underline blue, the
 // selected title's green gone, the log line above the box.

@@ -14,6 +14,7 @@
 #include "program/globals.h"
 #include "program/layout.h"
 #include "support/golden.h"
+#include "support/layout_names.h"
 #include "support/session.h"
 
 namespace velmora {
@@ -45,11 +46,7 @@ bool BoxShown(const Framebuffer& frame) {
 // Something in the block that only a repaint of the work panel removes.
 void PaintMarker(int colour) {
   SetFillStyle(1, colour);
-  Bar(230, 200, 410, 280);
-}
-
-std::string LayoutName(bool log_on) {
-  return log_on ? "Log" : "Listing";
+  Bar(kInfoBox.x1 + 10, kInfoBox.y1 + 10, kInfoBox.x2 - 10, kInfoBox.y2 - 10);
 }
 
 class InfoBoxTest : public ::testing::TestWithParam<std::tuple<Box, bool>> {};
@@ -90,10 +87,7 @@ TEST_P(InfoBoxTest, OnlyEscClosesAndTheRepaintedBlockComesBack) {
 
 INSTANTIATE_TEST_SUITE_P(Boxes, InfoBoxTest,
                          ::testing::Combine(::testing::Values(kAbout, kAuthor), ::testing::Bool()),
-                         [](const auto& info) {
-                           return std::string(std::get<0>(info.param).name) +
-                                  LayoutName(std::get<1>(info.param));
-                         });
+                         CaseAndLayoutName<Box>);
 
 class InfoBoxReopenTest : public ::testing::TestWithParam<Box> {};
 

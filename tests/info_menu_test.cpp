@@ -15,6 +15,7 @@
 #include "program/globals.h"
 #include "program/layout.h"
 #include "support/golden.h"
+#include "support/layout_names.h"
 #include "support/menu_probe.h"
 #include "support/session.h"
 
@@ -58,9 +59,10 @@ int HighlightedRow(const Framebuffer& frame) {
     expected->SetColor(kWhite);
     expected->SetTextJustify(0, 0);
     expected->OutTextXY(kLogLeft, kLogTextBaseline, Text(line));
-    for (int y = 467; y <= 474; ++y) {
-      for (int x = 3; x <= 636; ++x) {
-        if (screen.At(x, y - 8 * rows_up) != expected->At(x, y)) {
+    const int last_row_top = kLogFirstRowTop + kLogRowStep * (kLogRowCount - 1);
+    for (int y = last_row_top; y < last_row_top + kLogRowStep; ++y) {
+      for (int x = kLogLeft; x <= kLogRight; ++x) {
+        if (screen.At(x, y - kLogRowStep * rows_up) != expected->At(x, y)) {
           return ::testing::AssertionFailure()
                  << "log row " << rows_up + 1 << " from the bottom is not \"" << line << "\"";
         }
@@ -68,10 +70,6 @@ int HighlightedRow(const Framebuffer& frame) {
     }
   }
   return ::testing::AssertionSuccess();
-}
-
-std::string LayoutName(bool log_on) {
-  return log_on ? "Log" : "Listing";
 }
 
 struct BarCase {
@@ -116,9 +114,7 @@ INSTANTIATE_TEST_SUITE_P(
                           BarCase{"EnterOnNapovedaDoesNothing", 1, "Enter", 1},
                           BarCase{"OtherKeysDoNothing", 2, "Right Left x F1 Home", 2}),
         ::testing::Bool()),
-    [](const auto& info) {
-      return std::string(std::get<0>(info.param).name) + LayoutName(std::get<1>(info.param));
-    });
+    CaseAndLayoutName<BarCase>);
 
 constexpr const char* kAboutTitle = "Informace o programu";
 constexpr const char* kAuthorTitle = "Informace o autorovi";

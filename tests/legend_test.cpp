@@ -14,6 +14,7 @@
 #include "platform/internal.h"
 #include "platform/palette.h"
 #include "screen/workspace.h"
+#include "support/layout_names.h"
 #include "support/screen_reading.h"
 #include "support/session.h"
 
@@ -91,8 +92,7 @@ void ExpectLegend(const std::set<int>& highlighted) {
 TEST(LegendTest, EachEntryHighlightsAloneAtItsPlace) {
   for (const bool log_on : {true, false}) {
     for (std::uint8_t index = 0; index < 16; ++index) {
-      SCOPED_TRACE(std::string(log_on ? "log" : "listing") + " layout, entry " +
-                   std::to_string(index));
+      SCOPED_TRACE(LayoutName(log_on) + " layout, entry " + std::to_string(index));
       Session session;
       session.OpenGraphics(log_on);
       DrawWorkspace();
@@ -144,7 +144,7 @@ TEST(LegendTest, SetsAddUpUntilTheWorkspaceIsRedrawn) {
     Session session;
     session.OpenGraphics(log_on);
     for (const Step& step : steps) {
-      SCOPED_TRACE(std::string(log_on ? "log" : "listing") + " layout, " + step.what);
+      SCOPED_TRACE(LayoutName(log_on) + " layout, " + step.what);
       step.draw();
       ExpectLegend(step.highlighted);
     }

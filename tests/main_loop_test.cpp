@@ -9,6 +9,7 @@
 #include "platform/palette.h"
 #include "program/globals.h"
 #include "program/layout.h"
+#include "support/layout_names.h"
 #include "support/menu_probe.h"
 #include "support/session.h"
 
@@ -45,10 +46,6 @@ bool SameRegion(const Framebuffer& a, const Framebuffer& b, int x1, int y1, int 
   return true;
 }
 
-std::string LayoutName(bool log_on) {
-  return log_on ? "Log" : "Listing";
-}
-
 // Start-up's pauses would use up a plain wait; a shot is taken only where the
 // program waits for a key, so the wait after it lets the main loop finish its
 // first pass, the one that draws the green underline.
@@ -60,11 +57,6 @@ constexpr std::int32_t kStartUpLogLines = 4;
 void StartSession(Session& session, bool log_on) {
   session.WriteConfig("", log_on);
   session.AddRecord("ADRESY.DAT");
-}
-
-template <typename Case>
-std::string CaseName(const ::testing::TestParamInfo<std::tuple<Case, bool>>& info) {
-  return std::string(std::get<0>(info.param).name) + LayoutName(std::get<1>(info.param));
 }
 
 enum class Shows { kMenu, kSubmenu, kQuestion };
@@ -113,7 +105,7 @@ INSTANTIATE_TEST_SUITE_P(
             KeyCase{"TypedAheadKeysInOrder", "Right Right Right Enter Esc Left F10 N Left",
                     Shows::kMenu, Selected(4)}),
         ::testing::Bool()),
-    CaseName<KeyCase>);
+    CaseAndLayoutName<KeyCase>);
 
 struct InertCase {
   const char* name;
@@ -152,7 +144,7 @@ INSTANTIATE_TEST_SUITE_P(
             InertCase{"ScanCodesOfLetters", kFirstPass, "PgUp Shift+F2 Alt+F2 Ctrl+End"},
             InertCase{"OtherCharacters", "shot:start-up Left", "x Esc Space"}),
         ::testing::Bool()),
-    CaseName<InertCase>);
+    CaseAndLayoutName<InertCase>);
 
 struct RefusalCase {
   const char* name;
@@ -168,7 +160,9 @@ TEST_P(MainLoopRefusalTest, RepaintsAndSelectsUkonceni) {
   ASSERT_EQ(session.Run(std::string(kFirstPass) + " shot:menu " + refusal.keys),
             Session::kScriptEnded);
   const Framebuffer& menu = session.Host().Shots().at(1).frame;
-  EXPECT_TRUE(SameRegion(Screen(), menu, 230, 210, 410, 270)) << "the question box is left";
+  EXPECT_TRUE(SameRegion(Screen(), menu, kExitBox.x1 - 10, kExitBox.y1 - 10, kExitBox.x2 + 10,
+                         kExitBox.y2 + 10))
+      << "the question box is left";
   EXPECT_EQ(UnderlineColours(Screen()), Selected(5));
   // The question's own line and the main menu's.
   EXPECT_EQ(LogCounter, log_on ? kStartUpLogLines + 2 : 0);
@@ -182,7 +176,7 @@ INSTANTIATE_TEST_SUITE_P(
                                          RefusalCase{"EnterOnUkonceni", "Left Enter n"},
                                          RefusalCase{"AfterIgnoredKeys", "U Esc Enter x n"}),
                        ::testing::Bool()),
-    CaseName<RefusalCase>);
+    CaseAndLayoutName<RefusalCase>);
 
 class MainLoopLayoutTest : public ::testing::TestWithParam<bool> {};
 
@@ -195,8 +189,7 @@ TEST_P(MainLoopLayoutTest, ConfirmedExitDrawsNothingMore) {
   EXPECT_TRUE(SameRegion(Screen(), question, 0, 0, kScreenWidth - 1, kScreenHeight - 1));
 }
 
-INSTANTIATE_TEST_SUITE_P(Layouts, MainLoopLayoutTest, ::testing::Bool(),
-                         [](const auto& info) { return LayoutName(info.param); });
+INSTANTIATE_TEST_SUITE_P(Layouts, MainLoopLayoutTest, ::testing::Bool(), LayoutCaseName);
 
 struct ClockCase {
   const char* name;
@@ -238,7 +231,7 @@ INSTANTIATE_TEST_SUITE_P(
                           ClockCase{"Submenu", "i shot:before wait:2000 shot:after"},
                           ClockCase{"InformationBox", "i o shot:before wait:2000 shot:after Esc"}),
         ::testing::Bool()),
-    CaseName<ClockCase>);
+    CaseAndLayoutName<ClockCase>);
 
 }  // namespace
 }  // namespace velmora

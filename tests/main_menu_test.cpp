@@ -13,6 +13,7 @@
 #include "program/globals.h"
 #include "screen/workspace.h"
 #include "support/golden.h"
+#include "support/layout_names.h"
 #include "support/menu_probe.h"
 #include "support/session.h"
 
@@ -26,10 +27,6 @@ bool SameRows(const Framebuffer& a, const Framebuffer& b, int y1, int y2) {
     }
   }
   return true;
-}
-
-std::string LayoutName(bool log_on) {
-  return log_on ? "Log" : "Listing";
 }
 
 // Start-up's pauses would use up a plain wait; a shot is taken only where the
@@ -75,9 +72,7 @@ INSTANTIATE_TEST_SUITE_P(
                                          DrawCase{"NoDialogResetsSelection", false, 4, 1},
                                          DrawCase{"DialogKeepsSelection", true, 5, 5}),
                        ::testing::Bool()),
-    [](const auto& info) {
-      return std::string(std::get<0>(info.param).name) + LayoutName(std::get<1>(info.param));
-    });
+    CaseAndLayoutName<DrawCase>);
 
 class MainMenuGoldenTest : public ::testing::TestWithParam<bool> {};
 
@@ -93,8 +88,7 @@ TEST_P(MainMenuGoldenTest, AfterStartUp) {
   EXPECT_TRUE(MatchesGolden(log_on ? "main_menu_log" : "main_menu_listing", Screen()));
 }
 
-INSTANTIATE_TEST_SUITE_P(Layouts, MainMenuGoldenTest, ::testing::Bool(),
-                         [](const auto& info) { return LayoutName(info.param); });
+INSTANTIATE_TEST_SUITE_P(Layouts, MainMenuGoldenTest, ::testing::Bool(), LayoutCaseName);
 
 }  // namespace
 }  // namespace velmora

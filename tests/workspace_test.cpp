@@ -18,6 +18,7 @@
 #include "screen/message_log.h"
 #include "screen/primitives.h"
 #include "support/golden.h"
+#include "support/layout_names.h"
 #include "support/screen_reading.h"
 #include "support/session.h"
 
@@ -162,7 +163,7 @@ TEST(WorkspaceTest, DialogActiveKeepsThePanelOnlyInTheListingLayout) {
       {true, true, true},
   };
   for (const Case& redraw : cases) {
-    SCOPED_TRACE(std::string(redraw.log_on ? "log" : "listing") + " layout, DialogActive " +
+    SCOPED_TRACE(LayoutName(redraw.log_on) + " layout, DialogActive " +
                  (redraw.dialog_active ? "set" : "clear"));
     Session session;
     session.AddRecord("prvni.txt");
