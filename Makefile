@@ -1,5 +1,5 @@
 # The two front-door commands: `make run` and `make test`.
-.PHONY: run test sanitize debug clang lint bench web web-serve web-test package package-check windows windows-test windows-bench
+.PHONY: run test sanitize debug clang lint bench fuzz soak soak-ci web web-serve web-test package package-check windows windows-test windows-bench
 
 # Builds the programs only and starts velmora2 in demo/ (log on, a few records).
 run:
@@ -90,3 +90,12 @@ windows-test: windows
 # Presentation and idle CPU of the Windows build under wine.
 windows-bench: windows
 	bench/wine_bench.sh build/windows
+
+# Every fuzz target for SECONDS seconds (30 unless given), from its seeds in
+# fuzz/corpus; fails on any finding.
+SECONDS ?= 30
+fuzz:
+	tools/install-deps.sh run fuzz
+	cmake --preset fuzz
+	cmake --build --preset fuzz
+	fuzz/run.sh $(SECONDS)
