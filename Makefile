@@ -99,3 +99,16 @@ fuzz:
 	cmake --preset fuzz
 	cmake --build --preset fuzz
 	fuzz/run.sh $(SECONDS)
+
+# Random key streams through the replay tool in both layouts with and without
+# a password; peak memory per length beside the script's own.
+SOAK_KEYS ?= 1000,10000,100000,1000000
+soak:
+	tools/install-deps.sh run test
+	cmake --preset release
+	cmake --build --preset release --target velmora2-replay
+	tests/soak/soak.py build/release/velmora2-replay $(SOAK_KEYS)
+
+# CI's short soak.
+soak-ci:
+	$(MAKE) soak SOAK_KEYS=20000
