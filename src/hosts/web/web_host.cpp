@@ -2,7 +2,6 @@
 
 #include <emscripten.h>
 
-#include <algorithm>
 #include <cstdio>
 
 #include "hosts/posix/local_time.h"
@@ -46,25 +45,6 @@ constexpr int kAltGraphBit = 16;
 // Enough for any KeyboardEvent.code and for a key's one character.
 constexpr int kKeyTextSize = 32;
 
-// The smallest box around the pixels that differ between two frames.
-Framebuffer::DirtyBox ChangedBox(std::span<const std::uint8_t> shown,
-                                 std::span<const std::uint8_t> next) {
-  Framebuffer::DirtyBox box;
-  for (int y = 0; y < kScreenHeight; ++y) {
-    const std::uint8_t* row = next.data() + static_cast<std::ptrdiff_t>(y) * kScreenWidth;
-    const std::uint8_t* old = shown.data() + static_cast<std::ptrdiff_t>(y) * kScreenWidth;
-    const auto first = std::mismatch(row, row + kScreenWidth, old).first;
-    if (first == row + kScreenWidth) continue;
-    int last = kScreenWidth - 1;
-    while (row[last] == old[last]) --last;
-    box.x1 = std::min(box.x1, static_cast<int>(first - row));
-    box.x2 = std::max(box.x2, last);
-    box.y1 = std::min(box.y1, y);
-    box.y2 = y;
-  }
-  return box;
-}
-
 }  // namespace
 
 WebHost::WebHost() : rgba_(kPixels) {}
@@ -73,7 +53,6 @@ bool WebHost::OpenDisplay() {
   if (open_) return true;
   PageOpenDisplay();
   open_ = true;
-  shown_valid_ = false;
   keys_.Reset();
   return true;
 }
@@ -84,25 +63,16 @@ void WebHost::CloseDisplay() {
   PageCloseDisplay();
 }
 
-void WebHost::Present(const Framebuffer& frame, const Framebuffer::DirtyBox&) {
+void WebHost::Present(const Framebuffer& frame, const Framebuffer::DirtyBox& changed) {
   if (!open_) return;
-  const std::span<const std::uint8_t> pixels = frame.Pixels();
-  const std::uint8_t background = frame.State().background;
-  Framebuffer::DirtyBox box{0, 0, kScreenWidth - 1, kScreenHeight - 1};
-  if (shown_valid_ && background == shown_background_) {
-    box = ChangedBox(shown_, pixels);
-    if (box.Empty()) return;
-  }
   static const TargetColors colors = MapColors([](Rgb rgb) {
     // Little-endian memory: R, G, B, A in that byte order.
     return 0xFF000000U | (std::uint32_t{rgb.b} << 16) | (std::uint32_t{rgb.g} << 8) | rgb.r;
   });
   const PixelTarget target{reinterpret_cast<std::uint8_t*>(rgba_.data()), kScreenWidth * 4, 4,
                            kScreenWidth, kScreenHeight};
-  const PixelRect written = ScaleFrameBox({pixels, background}, box, colors, target);
-  std::copy(pixels.begin(), pixels.end(), shown_.begin());
-  shown_background_ = background;
-  shown_valid_ = true;
+  const PixelRect written =
+      ScaleFrameBox({frame.Pixels(), frame.State().background}, changed, colors, target);
   PagePresent(rgba_.data(), written.x, written.y, written.width, written.height);
 }
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -42,10 +41,6 @@ class WebHost final : public Host {
   static constexpr std::size_t kPixels = std::size_t{kScreenWidth} * kScreenHeight;
   WebKeyTranslator keys_;
   bool open_ = false;
-  // What the canvas shows, to find the changed box of the next frame.
-  std::array<std::uint8_t, kPixels> shown_{};
-  std::uint8_t shown_background_ = 0;
-  bool shown_valid_ = false;
   // The canvas's pixels in RGBA, read by the page from the module's memory.
   std::vector<std::uint32_t> rgba_;
 };
