@@ -28,11 +28,13 @@ int main(int argc, char** argv) {
       pictures[1].Put(x, y, static_cast<std::uint8_t>((x / 8 + y / 8 + 1) % 16));
     }
   }
+  const velmora::Framebuffer::DirtyBox whole{0, 0, velmora::kScreenWidth - 1,
+                                             velmora::kScreenHeight - 1};
   std::vector<velmora::InputEvent> ignored;
   std::vector<double> times_ms;
   for (int i = 0; i < frames; ++i) {
     const Clock::time_point start = Clock::now();
-    host->Present(pictures[static_cast<std::size_t>(i % 2)]);
+    host->Present(pictures[static_cast<std::size_t>(i % 2)], whole);
     times_ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
     host->WaitEvents(0, velmora::Host::WaitFor::kPauseEnd, ignored);
   }
