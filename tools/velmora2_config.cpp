@@ -21,7 +21,6 @@
 namespace velmora {
 namespace {
 
-constexpr int kUsageError = 64;
 constexpr int kFailure = 1;
 
 constexpr const char* kUsage = TrLater(

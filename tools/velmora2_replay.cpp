@@ -30,7 +30,6 @@
 namespace velmora {
 namespace {
 
-constexpr int kUsageError = 64;
 constexpr int kScriptEnded = 65;
 constexpr int kCannotRead = 66;
 constexpr int kInternalError = 70;
