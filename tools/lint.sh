@@ -32,22 +32,25 @@ for layer in "${!allowed[@]}"; do
     [[ " ${allowed[$layer]} " == *" $folder "* ]] || fail "$file includes \"${included#*\"}"
   done < <(grep -rHn '#include "' "src/$layer" || true)
 done
-# SDL, X11, emscripten and libpng stay in their own folders.
+# SDL, X11, emscripten and libpng stay in their own folders; main and the
+# tools reach the SDL host through its factory.
 while read -r file; do
   fail "$file includes SDL or X11"
-done < <(grep -rlE '#include <(SDL|X11/)' src | grep -v '^src/hosts/sdl/')
+done < <(grep -rlE '#include <(SDL|X11/)' src tools bench | grep -v '^src/hosts/sdl/')
 while read -r file; do
   fail "$file uses emscripten"
 done < <(grep -rlE '#include <emscripten|EM_(ASYNC_)?JS\(' src | grep -v '^src/hosts/web/')
 while read -r file; do
   fail "$file includes libpng"
 done < <(grep -rl '#include <png.h>' src | grep -v '^src/testing/')
-# Nothing below the hosts compiles with a window system's include path.
-python3 - build/release/compile_commands.json <<'PYTHON' || fail "an include path of SDL or X11 below the hosts"
+# Nothing below the hosts, nor main and the tools, compiles with a window
+# system's include path.
+python3 - build/release/compile_commands.json <<'PYTHON' || fail "an include path of SDL or X11 outside the SDL host"
 import json, re, sys
 bad = False
 for entry in json.load(open(sys.argv[1])):
-    below = re.search(r"/src/(platform|program|screen|access|menus|app)/", entry["file"])
+    below = re.search(r"/src/(platform|program|screen|access|menus|app)/|/src/main\.cpp$|/tools/|/bench/",
+                      entry["file"])
     if below and re.search(r"-I\S*(SDL|X11)|-isystem \S*(SDL|X11)", entry["command"]):
         print(entry["file"], file=sys.stderr)
         bad = True
