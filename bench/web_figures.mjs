@@ -29,6 +29,8 @@ try {
   await page.goto(session.url);
   await until(page, () => VelmoraPage.state.settledAfter === 0, undefined, 'the main menu');
   const { startMs, firstFrameMs } = await page.evaluate(() => VelmoraPage.state);
+  const firstPaintMs = await page.evaluate(
+    () => performance.getEntriesByName('first-contentful-paint')[0]?.startTime ?? NaN);
 
   const system = await session.browser.target().createCDPSession();
   // Every renderer process: the page's own, and spare ones that stay idle.
@@ -44,6 +46,7 @@ try {
   const cpuSeconds = (await rendererCpu()) - cpuBefore;
   const frames = (await page.evaluate(() => VelmoraPage.state.frames)) - framesBefore;
 
+  console.log(`page load to the page's first paint: ${firstPaintMs.toFixed(0)} ms`);
   console.log(`page load to the program's start: ${startMs.toFixed(0)} ms`);
   console.log(`page load to first frame: ${firstFrameMs.toFixed(0)} ms ` +
               '(654 ms of it the console phase\'s own pauses)');
