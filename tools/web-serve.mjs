@@ -2,7 +2,7 @@
 // (make web-serve) and for the browser tests.
 //   node tools/web-serve.mjs [DIR] [PORT]
 import { createServer } from 'node:http';
-import { readFile } from 'node:fs/promises';
+import { readFile, stat } from 'node:fs/promises';
 import { extname, join, normalize, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { gzipSync } from 'node:zlib';
@@ -17,6 +17,17 @@ const kTypes = {
 // Resolves to the server once it listens; port 0 picks a free one.
 export function serve(directory, port = 0) {
   const root = resolve(directory);
+  // Each file compressed once per version, as a server with a cache sends it:
+  // compressing the module at every request would count in the page's load.
+  const compressed = new Map();
+  async function gzipped(file) {
+    const { mtimeMs } = await stat(file);
+    const cached = compressed.get(file);
+    if (cached && cached.mtimeMs === mtimeMs) return cached.body;
+    const body = gzipSync(await readFile(file), { level: 9 });
+    compressed.set(file, { mtimeMs, body });
+    return body;
+  }
   const server = createServer(async (request, response) => {
     const path = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
     const file = normalize(join(root, path === '/' ? 'index.html' : path));
@@ -26,14 +37,12 @@ export function serve(directory, port = 0) {
       return;
     }
     try {
-      const body = await readFile(file);
       const headers = { 'Content-Type': type, 'Cache-Control': 'no-cache' };
-      // Compressed as any ordinary web server would send it.
       if (/\bgzip\b/.test(request.headers['accept-encoding'] || '')) {
         headers['Content-Encoding'] = 'gzip';
-        response.writeHead(200, headers).end(gzipSync(body, { level: 9 }));
+        response.writeHead(200, headers).end(await gzipped(file));
       } else {
-        response.writeHead(200, headers).end(body);
+        response.writeHead(200, headers).end(await readFile(file));
       }
     } catch {
       response.writeHead(404).end();
