@@ -27,7 +27,9 @@ before(async () => {
   work = mkdtempSync(join(tmpdir(), 'velmora2-web-'));
   session = await openBrowser(site);
   page = await session.browser.newPage();
-  await page.setViewport({ width: 1400, height: 800 });
+  // Room for the frame at scale 2 in full screen only: the panel takes a part
+  // of the width outside it.
+  await page.setViewport({ width: 1400, height: 1100 });
   page.on('pageerror', (error) => console.error(`page error: ${error.message}`));
   await page.goto(session.url);
   // The demo directory runs by itself on load.
@@ -108,10 +110,30 @@ function assertSameFrame(actual, expected, shot) {
                              `(${first % kWidth}, ${Math.floor(first / kWidth)})`);
 }
 
+// Alt+Enter or the button switches full screen, and the frame is enlarged by
+// the largest whole factor that fits: `size` is the canvas's CSS width and
+// height expected after the switch.
+async function switchFullscreen(how, fullscreen, [width, height]) {
+  if (how === 'key') {
+    await page.keyboard.down('Alt');
+    await page.keyboard.press('Enter');
+    await page.keyboard.up('Alt');
+  } else {
+    await page.click('#fullscreen');
+  }
+  const expected = { id: fullscreen ? 'stage' : null, width, height };
+  await until(page, (want) => {
+    const box = document.getElementById('screen').getBoundingClientRect();
+    return (document.fullscreenElement?.id ?? null) === want.id && box.width === want.width &&
+           box.height === want.height;
+  }, expected, `full screen ${fullscreen ? 'on' : 'off'} by the ${how}, the frame at ${width} x ${height}`);
+}
+
 // Runs the steps on the page, then the replay on the same script, and
 // compares: steps are {keys: [[puppeteer key, modifiers, script word]...]},
-// {hold: [puppeteer key, keydowns, script word]}, {shot: NAME} or
-// {click: selector, word}; returns the page's exit code and console.
+// {hold: [puppeteer key, keydowns, script word]}, {shot: NAME},
+// {click: selector, word} or {act: async function, keydowns: how many of its
+// keydowns the program gets}; returns the page's exit code and console.
 async function runSession(name, folder, steps) {
   const dir = join(work, name);
   const start = localStart();
@@ -128,6 +150,10 @@ async function runSession(name, folder, steps) {
       await page.click(step.click);
       script.push(step.word);
     }
+    if (step.act) {
+      await step.act();
+      sent += step.keydowns || 0;
+    }
     if (step.hold) {
       // A held key: the browser's repeated keydowns, each a stroke.
       const [key, times, word] = step.hold;
@@ -141,7 +167,8 @@ async function runSession(name, folder, steps) {
       await page.keyboard.press(key);
       for (const modifier of [...modifiers].reverse()) await page.keyboard.up(modifier);
       script.push(word);
-      sent += 1;
+      // The page hands the program every keydown, a modifier's too.
+      sent += 1 + modifiers.length;
     }
     await until(page, (count) => VelmoraPage.state.exitCode !== null ||
                                  VelmoraPage.state.settledAfter === count,
@@ -173,6 +200,13 @@ test('a session with the password gate, the menus, a box and the exit question',
     { shot: 'gate' },
     { keys: [...'Heslo1'].map((c) => press(c, c)) }, { shot: 'typed' },
     { keys: [press('Enter', 'Enter')] }, { shot: 'menu' },
+    // Alt+Enter is the page's: the program gets its Alt alone, and the frames
+    // stay the replay's.
+    { act: () => switchFullscreen('key', true, [1280, 960]), keydowns: 1 }, { shot: 'fullscreen' },
+    { act: () => switchFullscreen('key', false, [640, 480]), keydowns: 1 },
+    // The button is outside the full screen stage: Alt+Enter leaves it.
+    { act: () => switchFullscreen('button', true, [1280, 960]) },
+    { act: () => switchFullscreen('key', false, [640, 480]), keydowns: 1 },
     { keys: [press('ArrowRight', 'Right'), press('ArrowRight', 'Right')] }, { shot: 'right' },
     { keys: [press('i', 'i')] }, { shot: 'submenu' },
     { keys: [press('a', 'a')] }, { shot: 'author' },
