@@ -223,12 +223,14 @@ test('a session with the password gate, the menus, a box and the exit question',
 });
 
 test('Ctrl+Break and the break button end the program with "^C" and 255', async () => {
-  for (const [name, step] of [
-    ['ctrl_break', { keys: [press('Pause', 'Break', ['Control'])] }],
-    ['break_button', { click: '#break', word: 'Break' }],
+  // The restart button has the focus once the program ended: Enter alone
+  // starts it again.
+  for (const [name, step, restart] of [
+    ['ctrl_break', { keys: [press('Pause', 'Break', ['Control'])] }, () => page.keyboard.press('Enter')],
+    ['break_button', { click: '#break', word: 'Break' }, () => page.click('#restart')],
   ]) {
     const runs = await page.evaluate(() => VelmoraPage.state.runs);
-    await page.click('#restart');
+    await restart();
     await until(page, (count) => VelmoraPage.state.runs === count + 1 &&
                                  VelmoraPage.state.settledAfter === 0, runs, `${name}: a restart`);
     const { exitCode, transcript } = await runSession(name, join(fixtures, 'log_with_password'), [
