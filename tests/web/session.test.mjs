@@ -129,6 +129,20 @@ async function switchFullscreen(how, fullscreen, [width, height]) {
   }, expected, `full screen ${fullscreen ? 'on' : 'off'} by the ${how}, the frame at ${width} x ${height}`);
 }
 
+// Leaving the page while the program runs asks first, and staying keeps the
+// program where it was.
+async function leaveRefused() {
+  const asked = new Promise((done) => {
+    page.once('dialog', async (dialog) => {
+      done(dialog.type());
+      await dialog.dismiss();
+    });
+  });
+  await page.evaluate(() => location.reload());
+  const none = new Promise((done) => { setTimeout(done, 5000, 'no question').unref(); });
+  assert.equal(await Promise.race([asked, none]), 'beforeunload', 'leaving the page');
+}
+
 // Runs the steps on the page, then the replay on the same script, and
 // compares: steps are {keys: [[puppeteer key, modifiers, script word]...]},
 // {hold: [puppeteer key, keydowns, script word]}, {shot: NAME},
@@ -207,6 +221,7 @@ test('a session with the password gate, the menus, a box and the exit question',
     // The button is outside the full screen stage: Alt+Enter leaves it.
     { act: () => switchFullscreen('button', true, [1280, 960]) },
     { act: () => switchFullscreen('key', false, [640, 480]), keydowns: 1 },
+    { act: leaveRefused },
     { keys: [press('ArrowRight', 'Right'), press('ArrowRight', 'Right')] }, { shot: 'right' },
     { keys: [press('i', 'i')] }, { shot: 'submenu' },
     { keys: [press('a', 'a')] }, { shot: 'author' },

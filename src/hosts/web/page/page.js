@@ -244,6 +244,11 @@ const VelmoraPage = (() => {
   restartButton.addEventListener('click', () => { runAfterBreak(directory); });
   window.addEventListener('keydown', onKeyDown);
   window.addEventListener('keyup', onKeyUp);
+  // Ctrl+F4 and Ctrl+W close the tab whatever the page does, and Ctrl+F4 is
+  // one of the program's keys: while it runs, leaving the page asks first.
+  window.addEventListener('beforeunload', (event) => {
+    if (running) event.preventDefault();
+  });
   // A hidden page's timers are held back for up to a minute: on coming back,
   // the waiting program looks at the clock at once.
   document.addEventListener('visibilitychange', wake);
