@@ -12,7 +12,8 @@ namespace velmora {
 
 // The host in a web page (page/page.js holds the page's side).
 // - Presentation: the changed box of the frame, through kVgaPalette, put on a
-//   640 x 480 canvas that the page enlarges by whole device pixels.
+//   640 x 480 canvas that the page enlarges by whole device pixels; only
+//   that box is converted and put.
 // - Keys: the page queues keydowns; WebKeyTranslator makes strokes of them.
 //   Held keys repeat as the browser repeats them.
 // - Waiting: WaitEvents hands control back to the browser (ASYNCIFY) until a
