@@ -23,10 +23,12 @@ const VelmoraPage = (() => {
   let folderCount = 0;
   let lastLook = {};
   // What tests and figures read: every console write, frames put on the
-  // canvas, and how many keys the program had taken when it last waited for one.
+  // canvas, how many times the program waited, and how many keys it had
+  // taken when it last waited for one.
   const state = {
     transcript: '',
     frames: 0,
+    waits: 0,
     startMs: null,
     firstFrameMs: null,
     keysTaken: 0,
@@ -308,6 +310,7 @@ const VelmoraPage = (() => {
     },
     wait(ms) {
       if (keys.length > 0 || breakPending) return Promise.resolve();
+      state.waits += 1;
       return new Promise((resolve) => {
         const timer = setTimeout(done, ms);
         function done() {
