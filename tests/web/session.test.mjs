@@ -22,6 +22,7 @@ const kClockMask = { x1: 530, y1: 8, x2: 639, y2: 28 };
 let session;
 let page;
 let work;
+const requested = [];
 
 before(async () => {
   work = mkdtempSync(join(tmpdir(), 'velmora2-web-'));
@@ -31,6 +32,7 @@ before(async () => {
   // of the width outside it.
   await page.setViewport({ width: 1400, height: 1100 });
   page.on('pageerror', (error) => console.error(`page error: ${error.message}`));
+  page.on('request', (request) => requested.push(request.url()));
   await page.goto(session.url);
   // The demo directory runs by itself on load.
   await until(page, () => VelmoraPage.state.runs === 1 && VelmoraPage.state.settledAfter === 0,
@@ -206,6 +208,14 @@ async function runSession(name, folder, steps) {
 }
 
 const press = (key, word, modifiers = []) => [key, modifiers, word];
+
+test('the page fetches its own files only', () => {
+  const elsewhere = requested.filter((url) => !url.startsWith(session.url) && !url.startsWith('data:'));
+  assert.deepEqual(elsewhere, []);
+  for (const name of ['page.js', 'velmora2.js', 'velmora2.wasm']) {
+    assert.equal(requested.filter((url) => url === session.url + name).length, 1, `${name} once`);
+  }
+});
 
 test('a session with the password gate, the menus, a box and the exit question', async () => {
   await chooseFolder(join(fixtures, 'log_with_password'));
