@@ -2,12 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "platform/bios_keys.h"
+#include "support/event_text.h"
 
 namespace velmora {
 namespace {
@@ -40,13 +40,6 @@ SDL_Event Drained() {
   return event;
 }
 
-std::string Describe(const InputEvent& event) {
-  if (event.kind == InputEvent::Kind::kBreak) return "break";
-  char text[16];
-  std::snprintf(text, sizeof text, "%d/%d", event.key.character, event.key.scan);
-  return text;
-}
-
 // Feeds the events as the host does, draining at the marks and at the end.
 std::vector<std::string> Translate(const std::vector<SDL_Event>& input) {
   KeyTranslator translator;
@@ -60,7 +53,7 @@ std::vector<std::string> Translate(const std::vector<SDL_Event>& input) {
   }
   translator.Flush(events);
   std::vector<std::string> described;
-  for (const InputEvent& event : events) described.push_back(Describe(event));
+  for (const InputEvent& event : events) described.push_back(EventText(event));
   return described;
 }
 
@@ -245,7 +238,7 @@ TEST(SdlKeysTest, UsCharacterKeysTypeWhatTheirScriptNamesDo) {
     const std::optional<KeyStroke> named = KeyByName(name);
     ASSERT_TRUE(named.has_value()) << name;
     EXPECT_EQ(Translate({KeyDown(scancode, static_cast<SDL_Keycode>(character)), TextInput(name)}),
-              std::vector<std::string>{Describe({InputEvent::Kind::kKey, *named})})
+              std::vector<std::string>{EventText({InputEvent::Kind::kKey, *named})})
         << name;
   }
 }

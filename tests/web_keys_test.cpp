@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "support/event_text.h"
+
 namespace velmora {
 namespace {
 
@@ -33,9 +35,7 @@ std::string Describe(const std::vector<InputEvent>& events) {
   std::string text;
   for (const InputEvent& event : events) {
     if (!text.empty()) text += ' ';
-    text += event.kind == InputEvent::Kind::kBreak
-                ? std::string("break")
-                : std::to_string(event.key.character) + '/' + std::to_string(event.key.scan);
+    text += EventText(event);
   }
   return text;
 }
