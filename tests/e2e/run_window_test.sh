@@ -64,13 +64,8 @@ run_session() {
   start=$(date '+%Y-%m-%d %H:%M:%S')
   (cd "$dir/run" && exec "${runner[@]}" "$program") >"$dir/real.out" 2>"$dir/real.err" &
   program_pid=$!
-  local window=""
-  for _ in $(seq 200); do
-    window=$(xdotool search --name "^$title\$" 2>/dev/null | head -n 1 || true)
-    [[ -n $window ]] && break
-    sleep 0.025
-  done
-  [[ -n $window ]] || fail "$name: no window named \"$title\" (see $dir/real.err)"
+  local window
+  window=$(wait_for_window "$title") || fail "$name: no window named \"$title\" (see $dir/real.err)"
   sleep 0.3
   local WIDTH=0 HEIGHT=0 scale
   eval "$(xdotool getwindowgeometry --shell "$window")"
@@ -150,12 +145,7 @@ mkdir -p "$work/break"
 (cd "$here/listing" && exec "${runner[@]}" "$program") >"$work/break/real.out" \
   2>"$work/break/real.err" &
 program_pid=$!
-window=""
-for _ in $(seq 200); do
-  window=$(xdotool search --name "^$title\$" 2>/dev/null | head -n 1 || true)
-  [[ -n $window ]] && break
-  sleep 0.025
-done
+window=$(wait_for_window "$title") || fail "break: no window named \"$title\" (see $work/break/real.err)"
 sleep 0.3
 if [[ ${#runner[@]} -gt 0 ]]; then
   close_window "$window" || fail "break: could not ask the window to close"

@@ -36,6 +36,21 @@ start_virtual_display() {
   export LSAN_OPTIONS="suppressions=$dir/lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 }
 
+# wait_for_window TITLE: prints the id of the first window named TITLE once
+# there is one; returns 1 when none came within five seconds.
+wait_for_window() {
+  local id
+  for _ in $(seq 200); do
+    id=$(xdotool search --name "^$1\$" 2>/dev/null | head -n 1 || true)
+    if [[ -n $id ]]; then
+      echo "$id"
+      return 0
+    fi
+    sleep 0.025
+  done
+  return 1
+}
+
 # Asks the window to close the way a window manager does (WM_DELETE_WINDOW).
 close_window() {
   python3 - "$1" <<'EOF'
