@@ -1,5 +1,5 @@
 # The two front-door commands: `make run` and `make test`.
-.PHONY: run test sanitize debug clang lint bench fuzz soak soak-ci web web-serve web-test package package-check windows windows-test windows-bench
+.PHONY: run test sanitize debug clang lint bench fuzz soak soak-ci web web-serve web-test package package-check package-chroot windows windows-test windows-bench
 
 # Builds the programs only and starts velmora2 in demo/ (log on, a few records).
 run:
@@ -74,6 +74,12 @@ package-check:
 	cmake --preset release
 	cmake --build --preset release
 	tests/package/check_package.sh build/release
+
+# The .deb installed by apt on a fresh Debian 12 that debootstrap makes, and
+# run there. Needs root and the Debian mirror, so it is run by hand, not in CI.
+package-chroot: package
+	tools/install-deps.sh chroot
+	tests/package/chroot_check.sh "$$(ls build/release/velmora2_*.deb)" build/package-chroot
 
 # The Windows cross build: build/windows/velmora2-windows.zip with the three
 # programs, the demo directory and a README.

@@ -2,7 +2,8 @@
 # Installs the Debian 12 packages of the named sets, when missing.
 #   tools/install-deps.sh run        building and running the programs
 #   tools/install-deps.sh run test   ... and every test and benchmark
-#   tools/install-deps.sh package  the .deb and its checks
+#   tools/install-deps.sh package    the .deb and its checks
+#   tools/install-deps.sh chroot     the .deb installed on a fresh Debian 12 (by hand)
 #   tools/install-deps.sh windows    the Windows cross build and its tests under wine
 # Each set's packages are listed once, below.
 set -euo pipefail
@@ -11,6 +12,7 @@ declare -A sets=(
   [run]="cmake ninja-build g++ pkg-config libsdl2-dev libx11-dev zlib1g-dev gettext"
   [test]="libgtest-dev libbenchmark-dev libpng-dev xvfb xdotool x11-apps x11-utils imagemagick python3 strace openbox tmux xterm"
   [package]="dpkg-dev file desktop-file-utils appstream lintian man-db"
+  [chroot]="debootstrap xvfb xdotool x11-apps imagemagick"
   [windows]="cmake ninja-build g++-mingw-w64-x86-64-posix libz-mingw-w64-dev googletest wine wine64 zip xvfb xdotool x11-apps imagemagick"
   [lint]="clang-14 clang-tidy-14 clang-format-14 shellcheck"
   [web]="emscripten node-acorn cmake ninja-build"
