@@ -36,8 +36,18 @@ for page in "$prefix"/share/man/man1/*.1.gz; do
   [[ -z $warnings ]] || fail "man --warnings $(basename "$page"): $warnings"
 done
 
-echo "--- every message of the tools in each catalogue"
+echo "--- every message of the tools in each catalogue, the installed ones in use"
 "$source_dir/tools/messages.sh" --check || fail "a catalogue lacks messages (tools/messages.sh)"
+# The installed tools find the installed catalogue: Czech when asked for, else English.
+for tool in velmora2-config velmora2-replay velmora2-launch; do
+  for case in "cs Použití: $tool" "en Usage: $tool"; do
+    read -r language expected <<<"$case"
+    help=$(LANGUAGE=$language LC_ALL=C.UTF-8 "$prefix/bin/$tool" --help 2>&1)
+    first=${help%%$'\n'*}
+    [[ $first == "$expected "* || $first == "$expected" ]] ||
+      fail "$tool --help under LANGUAGE=$language: $first"
+  done
+done
 
 echo "--- the Debian package"
 (cd "$build" && cpack -G DEB >"$work/cpack.log" 2>&1) || { cat "$work/cpack.log"; fail "cpack"; }
