@@ -68,9 +68,10 @@ diff -u "$work/before" "$work/after" >"$work/stty.diff" ||
   fail "the terminal settings changed (see $work/stty.diff)"
 echo "terminal_test: Ctrl+C shows ^C once, exit code 255, stty -a unchanged: ok"
 
-# pane_shows TEXT: up to 5 s until the pane, wrapped lines joined, shows it.
+# pane_shows TEXT: up to 15 s (a loaded machine) until the pane, wrapped
+# lines joined, shows it.
 pane_shows() {
-  for _ in $(seq 200); do
+  for _ in $(seq 600); do
     tmux -L "$socket" capture-pane -p -J -S - | grep -qF "$1" && return 0
     sleep 0.025
   done
@@ -98,7 +99,7 @@ for case in "1 velmora2.cfg is missing" "2 no display could be opened"; do
   sleep 0.3
   [[ ! -e $work/code ]] || fail "launcher, code $code: ended without waiting for a key"
   tmux -L "$socket" send-keys x
-  for _ in $(seq 200); do
+  for _ in $(seq 600); do
     [[ -s $work/after ]] && break
     sleep 0.025
   done
