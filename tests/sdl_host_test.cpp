@@ -22,7 +22,7 @@ int BreakCount(const std::vector<InputEvent>& events) {
 
 // The host's signal handling without a window (the console phase).
 TEST(SdlHostTest, SignalsAreBreaksWithoutADisplay) {
-  for (const int signal_number : {SIGINT, SIGTERM}) {
+  for (const int signal_number : {SIGINT, SIGTERM, SIGHUP}) {
     SdlHost host;
     std::vector<InputEvent> events;
     host.WaitEvents(0, Host::WaitFor::kKey, events);
@@ -34,6 +34,27 @@ TEST(SdlHostTest, SignalsAreBreaksWithoutADisplay) {
     events.clear();
     host.WaitEvents(0, Host::WaitFor::kKey, events);
     EXPECT_TRUE(events.empty()) << "a break is reported once";
+  }
+}
+
+// As under nohup, or a launcher that ignores Ctrl+C for its children.
+TEST(SdlHostTest, ASignalIgnoredAtStartStaysIgnored) {
+  for (const int signal_number : {SIGINT, SIGTERM, SIGHUP}) {
+    signal(signal_number, SIG_IGN);
+    {
+      SdlHost host;
+      struct sigaction during {};
+      sigaction(signal_number, nullptr, &during);
+      EXPECT_EQ(during.sa_handler, SIG_IGN) << signal_number;
+      raise(signal_number);
+      std::vector<InputEvent> events;
+      host.WaitEvents(0, Host::WaitFor::kKey, events);
+      EXPECT_EQ(BreakCount(events), 0) << signal_number;
+    }
+    struct sigaction after {};
+    sigaction(signal_number, nullptr, &after);
+    EXPECT_EQ(after.sa_handler, SIG_IGN) << signal_number;
+    signal(signal_number, SIG_DFL);
   }
 }
 

@@ -6,7 +6,8 @@
 # twice the frame's size or more, the window may show the frame enlarged: the
 # replay's frames are enlarged by the window's factor before the comparison.
 # RUNNER starts both programs (wine-run.sh for the Windows build); the break
-# case then closes the window, else it sends SIGINT as Ctrl-C in a terminal.
+# case then closes the window; natively the break cases are signals and the
+# display lost (the window destroyed, the connection or the server killed).
 #
 # usage: run_window_test.sh VELMORA2 VELMORA2_REPLAY E2E_DIR [WORK_DIR [WxH [RUNNER]]]
 set -euo pipefail
@@ -139,23 +140,66 @@ run_session listing "$here/listing" \
   "keys:Escape=Esc Escape=Esc u=u" shot:question \
   "keys:shift+a=A"
 
-# Ctrl-C in the terminal, or closing the window, while the main menu waits:
-# the break path.
-mkdir -p "$work/break"
-(cd "$here/listing" && exec "${runner[@]}" "$program") >"$work/break/real.out" \
-  2>"$work/break/real.err" &
-program_pid=$!
-window=$(wait_for_window "$title") || fail "break: no window named \"$title\" (see $work/break/real.err)"
-sleep 0.3
+# run_break NAME ACTION [IGNORED]: the program at its main menu (started with
+# the signal IGNORED ignored, when given), then ACTION PID WINDOW; it must end
+# through the break path: exit code 255, the console ending with "^C" and a
+# line end, nothing from Xlib on standard error.
+run_break() {
+  local name=$1 action=$2 ignored=${3:-}
+  local dir=$work/break-$name
+  mkdir -p "$dir"
+  (
+    cd "$here/listing"
+    if [[ -n $ignored ]]; then trap '' "$ignored"; fi
+    exec "${runner[@]}" "$program"
+  ) >"$dir/real.out" 2>"$dir/real.err" &
+  program_pid=$!
+  local window
+  window=$(wait_for_window "$title") || fail "break $name: no window (see $dir/real.err)"
+  sleep 0.3
+  "$action" "$program_pid" "$window"
+  local code=0
+  wait "$program_pid" || code=$?
+  program_pid=""
+  [[ $code -eq 255 ]] || fail "break $name: exit code $code, expected 255 (see $dir/real.err)"
+  [[ $(tail -c 3 "$dir/real.out" | od -An -tx1 | tr -d ' \n') == 5e430a ]] ||
+    fail "break $name: the console does not end with ^C and a line end"
+  ! grep -q '^X' "$dir/real.err" || fail "break $name: Xlib's own message (see $dir/real.err)"
+  echo "run_window_test: break $name: ok"
+}
+
+interrupt() { kill -INT "$1"; }
+hang_up() { kill -HUP "$1"; }
+close_politely() { close_window "$2" || fail "could not ask the window to close"; }
+# The window destroyed by another client: the next request for it is refused
+# (BadWindow).
+destroy_window() { xdotool windowclose "$2"; }
+# The server closes the program's connection (xkill).
+kill_client() { xdotool windowkill "$2"; }
+# Started with SIGINT ignored, as under nohup: Ctrl-C goes unheard, SIGTERM
+# still ends it.
+interrupt_ignored() {
+  kill -INT "$1"
+  sleep 0.5
+  kill -0 "$1" 2>/dev/null || fail "break interrupt_ignored: an ignored SIGINT ended the program"
+  kill -TERM "$1"
+}
+kill_server() {
+  kill "$xvfb_pid"
+  xvfb_pid=""
+}
+
+# Ctrl-C in the terminal, or closing the window, while the main menu waits;
+# natively also the terminal closed, a signal ignored at start, and the
+# display lost every way: the window destroyed, the connection killed, the
+# server ended (last: the display is gone afterwards).
 if [[ ${#runner[@]} -gt 0 ]]; then
-  close_window "$window" || fail "break: could not ask the window to close"
+  run_break close close_politely
 else
-  kill -INT "$program_pid"
+  run_break interrupt interrupt
+  run_break hang_up hang_up
+  run_break interrupt_ignored interrupt_ignored INT
+  run_break destroy_window destroy_window
+  run_break kill_client kill_client
+  run_break kill_server kill_server
 fi
-code=0
-wait "$program_pid" || code=$?
-program_pid=""
-[[ $code -eq 255 ]] || fail "break: exit code $code, expected 255"
-[[ $(tail -c 3 "$work/break/real.out" | od -An -tx1 | tr -d ' \n') == 5e430a ]] ||
-  fail "break: the console does not end with ^C and a line end"
-echo "run_window_test: break: ok"

@@ -4,7 +4,8 @@
 # terminal's own echo of it is off meanwhile), the exit code is 255, and the
 # pane's terminal settings afterwards equal those before the start. Then the
 # launcher in the pane: when velmora2 ends with a code other than 0 or 255 it
-# says why and where the data folder is, and waits for a key.
+# says why and where the data folder is, and waits for a key. Last, the X
+# server ended under a waiting velmora2: the break path, the settings kept.
 #
 # usage: terminal_test.sh VELMORA2 VELMORA2_LAUNCH E2E_DIR WORK_DIR
 set -euo pipefail
@@ -110,3 +111,33 @@ for case in "1 velmora2.cfg is missing" "2 no display could be opened"; do
     fail "launcher, code $code: the terminal settings changed (see $work/stty-$code.diff)"
   echo "terminal_test: the launcher after code $code says why, waits for a key: ok"
 done
+
+# The X server ended while velmora2 waits in the pane: the break path too, and
+# the terminal as it was (last: the display is gone afterwards).
+rm -f "$work/code" "$work/before" "$work/after"
+carets_before=$(tmux -L "$socket" capture-pane -p -S - | grep -o '\^C' | wc -l)
+command="stty -a >'$work/before'; cd '$work/run'; '$program';"
+command+=" echo \"code=\$?\" >'$work/code'; stty -a >'$work/after'"
+tmux -L "$socket" send-keys -l "$command"
+tmux -L "$socket" send-keys Enter
+for _ in $(seq 200); do
+  xdotool search --name "^$title\$" >/dev/null 2>&1 && break
+  sleep 0.025
+done
+xdotool search --name "^$title\$" >/dev/null 2>&1 || fail "server ended: no window"
+sleep 0.5
+kill "$xvfb_pid"
+xvfb_pid=""
+for _ in $(seq 200); do
+  [[ -s $work/after ]] && break
+  sleep 0.025
+done
+tmux -L "$socket" capture-pane -p -S - >"$work/pane-server"
+[[ -s $work/after ]] || fail "velmora2 did not end when the X server did"
+[[ $(cat "$work/code") == "code=255" ]] || fail "server ended: $(cat "$work/code"), not 255"
+carets=$(grep -o '\^C' "$work/pane-server" | wc -l)
+[[ $carets -eq $((carets_before + 1)) ]] ||
+  fail "server ended: no \"^C\" of its own (see $work/pane-server)"
+diff -u "$work/before" "$work/after" >"$work/stty-server.diff" ||
+  fail "server ended: the terminal settings changed (see $work/stty-server.diff)"
+echo "terminal_test: the X server ended: ^C, exit code 255, stty -a unchanged: ok"

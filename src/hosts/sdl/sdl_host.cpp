@@ -14,6 +14,7 @@
 
 #include "build_texts.h"
 #include "hosts/posix/local_time.h"
+#include "hosts/sdl/display_loss.h"
 #include "hosts/sdl/sdl_log.h"
 #include "hosts/sdl/terminal_echo.h"
 #include "hosts/sdl/window_setup.h"
@@ -65,7 +66,7 @@ SdlHost::SdlHost() {
 
 SdlHost::~SdlHost() {
   CloseDisplay();
-  SDL_Quit();
+  if (!DisplayLost()) SDL_Quit();
   RestoreTerminal();
 }
 
@@ -116,6 +117,7 @@ bool SdlHost::OpenDisplay() {
   SDL_VERSION(&info.version);
   if (SDL_GetWindowWMInfo(window_, &info) == SDL_TRUE && info.subsystem == SDL_SYSWM_X11) {
     x_connection_ = std::make_unique<XConnection>(XConnection{info.info.x11.display});
+    WatchDisplay(info.info.x11.display);
   }
   settle_until_ms_ = SteadyMs() + kSettleMs;
   next_pump_ms_ = SteadyMs();
@@ -125,6 +127,12 @@ bool SdlHost::OpenDisplay() {
 void SdlHost::CloseDisplay() {
   if (window_ == nullptr) return;
   x_connection_.reset();
+  if (DisplayLost()) {
+    // Left as it is: SDL would send the dead connection requests and, once it
+    // has put Xlib's default handlers back, have their failure exit(1).
+    window_ = nullptr;
+    return;
+  }
   SDL_StopTextInput();
   SDL_DestroyWindow(window_);
   window_ = nullptr;
@@ -132,7 +140,7 @@ void SdlHost::CloseDisplay() {
 }
 
 void SdlHost::Present(const Framebuffer& frame, const Framebuffer::DirtyBox& changed) {
-  if (window_ == nullptr) return;
+  if (window_ == nullptr || DisplayLost()) return;
   CopyBox(frame.Pixels(), changed, shown_);
   shown_background_ = frame.State().background;
   Draw(changed);
@@ -199,6 +207,10 @@ void SdlHost::HandleQueued(SDL_Event& event, bool have_event, std::vector<InputE
   if (redraw_) Draw(Framebuffer::DirtyBox{});
 }
 
+bool SdlHost::BreakTaken() {
+  return wake_.TakeBreak() || (window_ != nullptr && DisplayLost());
+}
+
 bool SdlHost::XConnectionReady() const {
   // A round trip (a Present's sync, SDL's own requests) may have read events
   // off the socket into Xlib's queue, where poll() cannot see them.
@@ -239,7 +251,7 @@ void SdlHost::WaitEvents(int wait_ms, WaitFor, std::vector<InputEvent>& events) 
   const std::size_t first = events.size();
   const std::int64_t deadline = SteadyMs() + std::clamp(wait_ms, 0, kMaxWaitMs);
   for (;;) {
-    if (wake_.TakeBreak()) {
+    if (BreakTaken()) {
       AppendBreak(events);
       return;
     }
@@ -255,7 +267,7 @@ void SdlHost::WaitEvents(int wait_ms, WaitFor, std::vector<InputEvent>& events) 
     } else {
       clock_set = wake_.Wait(-1, static_cast<int>(left)).clock_set;
     }
-    if (wake_.TakeBreak()) AppendBreak(events);
+    if (BreakTaken()) AppendBreak(events);
     // A set clock moves the caller's deadline (the next whole second).
     if (events.size() > first || clock_set || SteadyMs() >= deadline) return;
   }

@@ -29,9 +29,12 @@ namespace velmora {
 //   the desktop's usable area with its borders, and has the program's icon.
 // - Window keys: Alt+Enter (fullscreen) and Print Screen (a PNG of the frame)
 //   never reach the program (WindowCommands).
-// - Break: Ctrl+Break, closing the window, SIGINT and SIGTERM all report a
-//   break, with or without a window, at once (WakeSources); a second signal
-//   before the first was taken ends the process the default way.
+// - Break: Ctrl+Break, closing the window, SIGINT, SIGTERM and SIGHUP all
+//   report a break, with or without a window, at once (WakeSources); a signal
+//   ignored at start stays ignored, a second signal before the first was
+//   taken ends the process the default way. The window's display lost (the
+//   X server gone, the window destroyed from outside, any X error) is a
+//   break too, and the connection is not used again (display_loss.h).
 // - Waiting: as long as the program asks and no longer (the waiting rule of
 //   platform/host.h): on X11 one poll() over the X connection, the signals
 //   and the wall clock's jumps; SDL is asked only when the connection holds
@@ -69,6 +72,8 @@ class SdlHost final : public Host {
   void HandleQueued(SDL_Event& event, bool have_event, std::vector<InputEvent>& events);
   // True when Xlib's or SDL's queue already holds something.
   bool XConnectionReady() const;
+  // A break signal came (taken once) or the window's display was lost.
+  bool BreakTaken();
   // One wait of at most `left_ms` on the X connection; true when the wall
   // clock was set meanwhile.
   bool WaitOnXConnection(std::int64_t left_ms, std::vector<InputEvent>& events);

@@ -15,9 +15,9 @@ termios saved_settings;
 std::atomic<bool> changed{false};
 bool handlers_installed = false;
 
-// Signals whose default action ends the process; SIGINT and SIGTERM belong to
-// the host's break handling, which calls RestoreTerminal itself.
-constexpr int kFatalSignals[] = {SIGHUP, SIGQUIT, SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL};
+// Signals whose default action ends the process; SIGINT, SIGTERM and SIGHUP
+// belong to the host's break handling, which calls RestoreTerminal itself.
+constexpr int kFatalSignals[] = {SIGQUIT, SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL};
 
 bool ApplyQuiet() {
   termios quiet = saved_settings;

@@ -41,14 +41,6 @@ void OnBreakSignal(int signal_number) {
   raise(signal_number);
 }
 
-void InstallBreakSignal(int signal_number, struct sigaction* previous) {
-  struct sigaction action {};
-  action.sa_handler = OnBreakSignal;
-  sigemptyset(&action.sa_mask);
-  action.sa_flags = SA_RESTART;
-  sigaction(signal_number, &action, previous);
-}
-
 void Drain(int fd) {
   char bytes[64];
   while (read(fd, bytes, sizeof bytes) > 0) {
@@ -63,16 +55,14 @@ WakeSources::WakeSources() {
   }
   signal_break = false;
   if (signal_pipe[0] >= 0) Drain(signal_pipe[0]);
-  InstallBreakSignal(SIGINT, &previous_interrupt_);
-  InstallBreakSignal(SIGTERM, &previous_terminate_);
+  break_signals_.emplace(OnBreakSignal);
   // Without it (an old kernel) a wait still ends within a second.
   clock_fd_ = timerfd_create(CLOCK_REALTIME, TFD_CLOEXEC | TFD_NONBLOCK);
   ArmClockWatch();
 }
 
 WakeSources::~WakeSources() {
-  sigaction(SIGINT, &previous_interrupt_, nullptr);
-  sigaction(SIGTERM, &previous_terminate_, nullptr);
+  break_signals_.reset();
   if (clock_fd_ >= 0) close(clock_fd_);
 }
 

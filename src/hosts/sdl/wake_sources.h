@@ -1,11 +1,13 @@
 #pragma once
 
-#include <signal.h>
+#include <optional>
+
+#include "hosts/sdl/break_signals.h"
 
 namespace velmora {
 
 // What may end a wait of the desktop host besides the window's connection:
-// SIGINT and SIGTERM (a break) and the wall clock being set. Both are file
+// the break signals (break_signals.h) and the wall clock being set. Both are file
 // descriptors, so one poll() sees them at once, without slices. A second
 // signal before the first was taken ends the process the default way, so a
 // stuck program still stops. One instance for the process: it owns the
@@ -31,8 +33,7 @@ class WakeSources {
  private:
   void ArmClockWatch();
 
-  struct sigaction previous_interrupt_ {};
-  struct sigaction previous_terminate_ {};
+  std::optional<BreakSignalHandlers> break_signals_;
   int clock_fd_ = -1;
 };
 

@@ -1,0 +1,37 @@
+#include "hosts/sdl/display_loss.h"
+
+namespace velmora {
+namespace {
+
+bool lost = false;
+
+int OnRequestError(Display*, XErrorEvent*) {
+  lost = true;
+  return 0;
+}
+
+int OnConnectionError(Display*) {
+  lost = true;
+  return 0;
+}
+
+// Returning, where Xlib's default exits, leaves the connection dead and every
+// later call on it a no-op.
+void OnConnectionErrorExit(Display*, void*) {
+  lost = true;
+}
+
+}  // namespace
+
+void WatchDisplay(Display* display) {
+  lost = false;
+  XSetErrorHandler(OnRequestError);
+  XSetIOErrorHandler(OnConnectionError);
+  XSetIOErrorExitHandler(display, OnConnectionErrorExit, nullptr);
+}
+
+bool DisplayLost() {
+  return lost;
+}
+
+}  // namespace velmora
