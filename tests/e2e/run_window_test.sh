@@ -122,7 +122,7 @@ run_session() {
 # box, Esc, a refused exit and a confirmed one. xdotool names=script words.
 run_session log_with_password "$here/log_with_password" \
   shot:gate \
-  "keys:H=H e=e s=s l=l o=o 1=1" shot:typed \
+  "keys:H=H e=e s=s l=l o=o 1=1 x=x BackSpace=Backspace" shot:typed \
   "keys:Return=Enter" shot:menu \
   "keys:Right=Right Right=Right" shot:right \
   "keys:i=i" shot:submenu \
@@ -139,6 +139,24 @@ run_session listing "$here/listing" \
   "keys:Left=Left i=i a=a" shot:author \
   "keys:Escape=Esc Escape=Esc u=u" shot:question \
   "keys:shift+a=A"
+
+# Every other key of the menus, the exit question and the submenu, by the
+# way each reaches the program: Enter on each title, both cases of each
+# letter, the scan codes that stand for letters (End, F7, Ctrl+F4, Alt+F8,
+# Alt+F7), and keys that only repaint.
+run_session every_key "$here/listing" \
+  "keys:Return=Enter Right=Right Return=Enter Right=Right Return=Enter Right=Right Right=Right" \
+  "keys:Return=Enter Escape=Esc Return=Enter" shot:enter_question \
+  "keys:alt+F7=Alt+F7" shot:alt_f7_refused \
+  "keys:Left=Left Return=Enter Up=Up" shot:up_wrapped \
+  "keys:Return=Enter" shot:enter_author \
+  "keys:Escape=Esc Down=Down Return=Enter shift+h=H h=h" shot:h_moved_up \
+  "keys:shift+p=P p=p shift+p=P Return=Enter Escape=Esc End=End Escape=Esc shift+o=O Escape=Esc" \
+  "keys:o=o Escape=Esc F7=F7 Escape=Esc ctrl+F4=Ctrl+F4 Escape=Esc alt+F8=Alt+F8" shot:alt_f8_about \
+  "keys:Escape=Esc shift+a=A Escape=Esc a=a Escape=Esc Escape=Esc" shot:submenu_closed \
+  "keys:shift+i=I Escape=Esc shift+d=D shift+m=M shift+k=K" shot:letters_ignored \
+  "keys:shift+u=U shift+n=N" shot:shift_n_refused \
+  "keys:u=u F7=F7"
 
 # run_break NAME ACTION [IGNORED]: the program at its main menu (started with
 # the signal IGNORED ignored, when given), then ACTION PID WINDOW; it must end
