@@ -37,10 +37,11 @@ start_virtual_display() {
 }
 
 # wait_for_window TITLE: prints the id of the first window named TITLE once
-# there is one; returns 1 when none came within five seconds.
+# there is one; returns 1 when none came within 20 seconds (wine's first
+# start on a fresh display, on a busy machine, took over five).
 wait_for_window() {
   local id
-  for _ in $(seq 200); do
+  for _ in $(seq 800); do
     id=$(xdotool search --name "^$1\$" 2>/dev/null | head -n 1 || true)
     if [[ -n $id ]]; then
       echo "$id"
