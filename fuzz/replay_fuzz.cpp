@@ -4,7 +4,7 @@
 // for a script that ran out; never 70, its internal error.
 //
 // Input: a first byte of options (no display, log on, password), the script;
-// scripts waiting more than ten virtual minutes in all are skipped.
+// scripts waiting more than a virtual minute in all are skipped.
 
 #include <cstddef>
 #include <cstdint>
@@ -25,7 +25,7 @@ namespace {
 
 // The program redraws its clock every virtual second: a script waiting a
 // virtual day is a day of redraws, no finding, and long waits are the soak's.
-constexpr std::int64_t kMostVirtualMs = 10 * 60 * 1000;
+constexpr std::int64_t kMostVirtualMs = 60 * 1000;
 
 // The script's waits added up; 0 for a script the tool refuses.
 std::int64_t VirtualTimeMs(std::string_view text) {

@@ -1,8 +1,9 @@
 // Whole sessions on the scripted host from key bytes: every key the keyboard
-// table names (plain, Shift, Ctrl, Alt), typed characters, waits up to a
-// virtual minute (the soak takes the longer ones) and breaks, in both layouts with and without a
-// password. A session ends with 0, 255 or the script's end, and every frame shown holds palette
-// indices 0 to 15 only.
+// table names (plain, Shift, Ctrl, Alt), typed characters, waits of a virtual
+// minute at most in all (each virtual second redraws the clock; the soak takes
+// the long waits) and breaks, in both layouts with and without a password. A
+// session ends with 0, 255 or the script's end, and every frame shown holds
+// palette indices 0 to 15 only.
 //
 // Input: a first byte choosing the configuration, then one byte a step.
 
@@ -22,6 +23,8 @@
 
 namespace velmora {
 namespace {
+
+constexpr int kMostVirtualMs = 60'000;
 
 // Every stroke the keyboard table gives, each once.
 const std::vector<KeyStroke>& AllStrokes() {
@@ -63,6 +66,7 @@ class CheckingHost final : public ScriptedHost {
 std::vector<ScriptStep> StepsOf(const std::uint8_t* data, std::size_t size) {
   const std::vector<KeyStroke>& strokes = AllStrokes();
   std::vector<ScriptStep> steps;
+  int waited_ms = 0;
   for (std::size_t i = 0; i < size; ++i) {
     const std::uint8_t byte = data[i];
     if (byte == 0xFF) {
@@ -70,6 +74,8 @@ std::vector<ScriptStep> StepsOf(const std::uint8_t* data, std::size_t size) {
     } else if (byte >= 0xF0) {
       const int scale = i + 1 < size ? data[++i] : 1;
       const int wait_ms = byte == 0xF0 ? scale * 10 : scale * scale;
+      if (waited_ms + wait_ms > kMostVirtualMs) continue;
+      waited_ms += wait_ms;
       steps.push_back({ScriptStep::Kind::kWait, {}, wait_ms, {}});
     } else if (byte < strokes.size()) {
       steps.push_back({ScriptStep::Kind::kKey, strokes[byte], 0, {}});
