@@ -115,11 +115,19 @@ TEST(SdlHostTest, ConsoleWritesGoToStandardOutput) {
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "Ahoj \xE2\x95\x94\n");
 }
 
+// The wall clock's second on the clock the host reads: time() may take a
+// coarser clock that is still in the previous second.
+time_t WallSecond() {
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  return now.tv_sec;
+}
+
 TEST(SdlHostTest, NowIsTheLocalWallClock) {
   SdlHost host;
-  const time_t before = time(nullptr);
+  const time_t before = WallSecond();
   const LocalTime now = host.Now();
-  const time_t after = time(nullptr);
+  const time_t after = WallSecond();
   bool matched = false;
   for (time_t second = before; second <= after; ++second) {
     tm local{};
