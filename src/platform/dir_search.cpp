@@ -201,8 +201,10 @@ const std::vector<ShortName>& FileShortNames(const fs::path& directory) {
 fs::path HostPath(std::string_view dos_path, EntryKind last_kind) {
   std::string path(dos_path);
   std::replace(path.begin(), path.end(), '\\', '/');
-  fs::path resolved = path.starts_with('/') ? fs::path("/") : fs::path();
-  std::size_t start = 0;
+  // The root as the system reads it: "/" here; on Windows also a drive
+  // ("C:/", or "C:" for the drive's current folder) or a server's share.
+  fs::path resolved = PathOfBytes(path).root_path();
+  std::size_t start = NameBytes(resolved).size();
   while (start < path.size()) {
     std::size_t end = path.find('/', start);
     if (end == std::string::npos) end = path.size();
