@@ -1,10 +1,12 @@
 #include "platform/dir_search.h"
 
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <chrono>
@@ -190,6 +192,123 @@ TEST_F(FindTest, FindsOrdinaryFilesOnlyInShortNameOrder) {
   Touch("Zaznamy/.hidden");
   Touch("Zaznamy/sub/inner.txt");
   fs::create_directory("Zaznamy/emptydir");
+  EXPECT_EQ(FindAll("ZAZNAMY\\*.*"),
+            (std::vector<std::string>{"ALONGR~1.TXT", "ALPHA.DAT", "ZETA.TXT"}));
+  EXPECT_EQ(DosError(), 18);
+}
+
+// The listing is reused only while the directory shows no change; a
+// directory whose time stamp is an hour old stands for one left alone.
+TEST_F(FindTest, ARepeatedSearchSeesEveryChange) {
+  Touch("ZAZNAMY/a.txt");
+  // Windows' C library cannot date a folder back: there the folder stays
+  // fresh, and each search must still see each change.
+  const auto quiet = [] {
+    std::error_code error;
+    fs::last_write_time("ZAZNAMY", fs::file_time_type::clock::now() - std::chrono::hours(1), error);
+  };
+  quiet();
+  EXPECT_EQ(FindAll("ZAZNAMY\\*.*"), std::vector<std::string>{"A.TXT"});
+  Touch("ZAZNAMY/b.txt");
+  EXPECT_EQ(FindAll("ZAZNAMY\\*.*"), (std::vector<std::string>{"A.TXT", "B.TXT"}));
+  quiet();
+  EXPECT_EQ(FindAll("ZAZNAMY\\*.*"), (std::vector<std::string>{"A.TXT", "B.TXT"}));
+  fs::rename("ZAZNAMY/b.txt", "ZAZNAMY/c.txt");
+  EXPECT_EQ(FindAll("ZAZNAMY\\*.*"), (std::vector<std::string>{"A.TXT", "C.TXT"}));
+
+  // Another directory under the same name.
+  fs::rename("ZAZNAMY", "OLD");
+  Touch("ZAZNAMY/d.txt");
+  EXPECT_EQ(FindAll("ZAZNAMY\\*.*"), std::vector<std::string>{"D.TXT"});
+}
+
+TEST_F(FindTest, MatchesDosWildcardsAgainstShortNames) {
+  for (const char* name : {"a.txt", "ab.txt", "abc.doc", "readme", "b.t", "long name.txt"}) {
+    Touch(fs::path("d") / name);
+  }
+  struct Case {
+    const char* pattern;
+    std::vector<std::string> names;
+  };
+  const std::vector<Case> cases = {
+      {"d\\*.*", {"A.TXT", "AB.TXT", "ABC.DOC", "B.T", "LONGNA~1.TXT", "README"}},
+      {"d\\*.txt", {"A.TXT", "AB.TXT", "LONGNA~1.TXT"}},
+      {"d\\a*.*", {"A.TXT", "AB.TXT", "ABC.DOC"}},
+      {"d\\?.*", {"A.TXT", "B.T"}},
+      {"d\\??.TXT", {"A.TXT", "AB.TXT"}},
+      {"d\\*", {"README"}},
+      {"d\\*.t??", {"A.TXT", "AB.TXT", "B.T", "LONGNA~1.TXT"}},
+      {"d\\README", {"README"}},
+      {"d\\LONGNA~1.TXT", {"LONGNA~1.TXT"}},
+      {"d\\long name.txt", {}},
+      {"d\\", {}},
+  };
+  for (const Case& search : cases) {
+    SCOPED_TRACE(search.pattern);
+    EXPECT_EQ(FindAll(search.pattern), search.names);
+    EXPECT_EQ(DosError(), 18);
+  }
+}
+
+TEST_F(FindTest, ResolvesTheDirectoryPartIgnoringCase) {
+  Touch("Mixed/Case/deep.txt");
+  EXPECT_EQ(FindAll("MIXED\\CASE\\*.*"), std::vector<std::string>{"DEEP.TXT"});
+  EXPECT_EQ(FindAll("mixed/case/*.*"), std::vector<std::string>{"DEEP.TXT"});
+  EXPECT_EQ(FindAll(Text((dir_ / "mixed\\case\\*.*").string())),
+            std::vector<std::string>{"DEEP.TXT"});
+}
+
+TEST_F(FindTest, FindsInTheCurrentDirectoryWithoutADirectoryPart) {
+  Touch("here.txt");
+  fs::create_directory("there");
+  EXPECT_EQ(FindAll("*.*"), std::vector<std::string>{"HERE.TXT"});
+}
+
+TEST_F(FindTest, ReportsAMissingOrFileDirectory) {
+  Touch("plain.txt");
+  fs::create_directory("empty");
+  struct Case {
+    const char* pattern;
+    int error;
+  };
+  for (const Case& search : {Case{"missing\\*.*", 3}, Case{"plain.txt\\*.*", 3},
+                             Case{"plain.txt\\sub\\*.*", 3}, Case{"empty\\*.*", 18}}) {
+    SCOPED_TRACE(search.pattern);
+    SearchRec record;
+    record.name = "OLD.TXT";
+    FindFirst(search.pattern, kArchiveAttribute, record);
+    EXPECT_EQ(DosError(), search.error);
+    FindNext(record);
+    EXPECT_EQ(DosError(), 18);
+  }
+}
+
+TEST_F(FindTest, ASearchRecordKeepsItsOwnPlace) {
+  Touch("one/a.txt");
+  Touch("one/b.txt");
+  Touch("two/c.txt");
+  SearchRec first;
+  SearchRec second;
+  FindFirst("one\\*.*", kArchiveAttribute, first);
+  FindFirst("two\\*.*", kArchiveAttribute, second);
+  EXPECT_EQ(std::string(first.name.View()), "A.TXT");
+  EXPECT_EQ(std::string(second.name.View()), "C.TXT");
+  FindNext(first);
+  EXPECT_EQ(DosError(), 0);
+  EXPECT_EQ(std::string(first.name.View()), "B.TXT");
+  FindNext(second);
+  EXPECT_EQ(DosError(), 18);
+}
+
+#ifndef _WIN32
+// What only a POSIX file system holds: links, FIFOs, sockets, and names that
+// differ only in case side by side.
+
+TEST_F(FindTest, ListsLinksToFilesButNoOtherKindOfEntry) {
+  Touch("Zaznamy/zeta.txt");
+  Touch("Zaznamy/Alpha.dat");
+  Touch("Zaznamy/a long record.txt");
+  Touch("Zaznamy/sub/inner.txt");
   fs::create_symlink("zeta.txt", "Zaznamy/link.txt");
   fs::create_symlink("missing.txt", "Zaznamy/dangling.txt");
   fs::create_directory_symlink("sub", "Zaznamy/sublink");
@@ -243,116 +362,27 @@ TEST_F(FindTest, AListedNameOpensTheEntryItStandsFor) {
   }
 }
 
-// The listing is reused only while the directory shows no change; a
-// directory whose time stamp is an hour old stands for one left alone.
-TEST_F(FindTest, ARepeatedSearchSeesEveryChange) {
-  Touch("ZAZNAMY/a.txt");
+// A link's target comes and goes without the directory changing.
+TEST_F(FindTest, ARepeatedSearchSeesALinksTargetComeAndGo) {
   const auto quiet = [] {
     fs::last_write_time("ZAZNAMY", fs::file_time_type::clock::now() - std::chrono::hours(1));
   };
-  quiet();
-  EXPECT_EQ(FindAll("ZAZNAMY\\*.*"), std::vector<std::string>{"A.TXT"});
-  Touch("ZAZNAMY/b.txt");
-  EXPECT_EQ(FindAll("ZAZNAMY\\*.*"), (std::vector<std::string>{"A.TXT", "B.TXT"}));
-  quiet();
-  EXPECT_EQ(FindAll("ZAZNAMY\\*.*"), (std::vector<std::string>{"A.TXT", "B.TXT"}));
-  fs::rename("ZAZNAMY/b.txt", "ZAZNAMY/c.txt");
-  EXPECT_EQ(FindAll("ZAZNAMY\\*.*"), (std::vector<std::string>{"A.TXT", "C.TXT"}));
-
-  // A link's target comes and goes without the directory changing.
+  Touch("ZAZNAMY/a.txt");
   fs::create_symlink("../target.txt", "ZAZNAMY/link.txt");
   quiet();
-  EXPECT_EQ(FindAll("ZAZNAMY\\*.*"), (std::vector<std::string>{"A.TXT", "C.TXT"}));
+  EXPECT_EQ(FindAll("ZAZNAMY\\*.*"), (std::vector<std::string>{"A.TXT"}));
   Touch("target.txt");
-  EXPECT_EQ(FindAll("ZAZNAMY\\*.*"), (std::vector<std::string>{"A.TXT", "C.TXT", "LINK.TXT"}));
-
-  // Another directory under the same name.
-  fs::rename("ZAZNAMY", "OLD");
-  Touch("ZAZNAMY/d.txt");
-  EXPECT_EQ(FindAll("ZAZNAMY\\*.*"), std::vector<std::string>{"D.TXT"});
+  EXPECT_EQ(FindAll("ZAZNAMY\\*.*"), (std::vector<std::string>{"A.TXT", "LINK.TXT"}));
 }
 
-TEST_F(FindTest, MatchesDosWildcardsAgainstShortNames) {
-  for (const char* name : {"a.txt", "ab.txt", "abc.doc", "readme", "b.t", "long name.txt"}) {
-    Touch(fs::path("d") / name);
-  }
-  struct Case {
-    const char* pattern;
-    std::vector<std::string> names;
-  };
-  const std::vector<Case> cases = {
-      {"d\\*.*", {"A.TXT", "AB.TXT", "ABC.DOC", "B.T", "LONGNA~1.TXT", "README"}},
-      {"d\\*.txt", {"A.TXT", "AB.TXT", "LONGNA~1.TXT"}},
-      {"d\\a*.*", {"A.TXT", "AB.TXT", "ABC.DOC"}},
-      {"d\\?.*", {"A.TXT", "B.T"}},
-      {"d\\??.TXT", {"A.TXT", "AB.TXT"}},
-      {"d\\*", {"README"}},
-      {"d\\*.t??", {"A.TXT", "AB.TXT", "B.T", "LONGNA~1.TXT"}},
-      {"d\\README", {"README"}},
-      {"d\\LONGNA~1.TXT", {"LONGNA~1.TXT"}},
-      {"d\\long name.txt", {}},
-      {"d\\", {}},
-  };
-  for (const Case& search : cases) {
-    SCOPED_TRACE(search.pattern);
-    EXPECT_EQ(FindAll(search.pattern), search.names);
-    EXPECT_EQ(DosError(), 18);
-  }
-}
-
-TEST_F(FindTest, ResolvesTheDirectoryPartIgnoringCaseExactFirst) {
+TEST_F(FindTest, ResolvesTheDirectoryPartExactFirstAmongCaseTwins) {
   Touch("Data/Records/upper.txt");
   Touch("data/records/lower.txt");
-  Touch("Mixed/Case/deep.txt");
   EXPECT_EQ(FindAll("Data\\Records\\*.*"), std::vector<std::string>{"UPPER.TXT"});
   EXPECT_EQ(FindAll("data/records/*.*"), std::vector<std::string>{"LOWER.TXT"});
   EXPECT_EQ(FindAll("DATA\\RECORDS\\*.*"), std::vector<std::string>{"UPPER.TXT"});
-  EXPECT_EQ(FindAll("MIXED\\CASE\\*.*"), std::vector<std::string>{"DEEP.TXT"});
-  EXPECT_EQ(FindAll(Text((dir_ / "mixed\\case\\*.*").string())),
-            std::vector<std::string>{"DEEP.TXT"});
 }
-
-TEST_F(FindTest, FindsInTheCurrentDirectoryWithoutADirectoryPart) {
-  Touch("here.txt");
-  fs::create_directory("there");
-  EXPECT_EQ(FindAll("*.*"), std::vector<std::string>{"HERE.TXT"});
-}
-
-TEST_F(FindTest, ReportsAMissingOrFileDirectory) {
-  Touch("plain.txt");
-  fs::create_directory("empty");
-  struct Case {
-    const char* pattern;
-    int error;
-  };
-  for (const Case& search : {Case{"missing\\*.*", 3}, Case{"plain.txt\\*.*", 3},
-                             Case{"plain.txt\\sub\\*.*", 3}, Case{"empty\\*.*", 18}}) {
-    SCOPED_TRACE(search.pattern);
-    SearchRec record;
-    record.name = "OLD.TXT";
-    FindFirst(search.pattern, kArchiveAttribute, record);
-    EXPECT_EQ(DosError(), search.error);
-    FindNext(record);
-    EXPECT_EQ(DosError(), 18);
-  }
-}
-
-TEST_F(FindTest, ASearchRecordKeepsItsOwnPlace) {
-  Touch("one/a.txt");
-  Touch("one/b.txt");
-  Touch("two/c.txt");
-  SearchRec first;
-  SearchRec second;
-  FindFirst("one\\*.*", kArchiveAttribute, first);
-  FindFirst("two\\*.*", kArchiveAttribute, second);
-  EXPECT_EQ(std::string(first.name.View()), "A.TXT");
-  EXPECT_EQ(std::string(second.name.View()), "C.TXT");
-  FindNext(first);
-  EXPECT_EQ(DosError(), 0);
-  EXPECT_EQ(std::string(first.name.View()), "B.TXT");
-  FindNext(second);
-  EXPECT_EQ(DosError(), 18);
-}
+#endif
 
 }  // namespace
 }  // namespace velmora

@@ -1,8 +1,10 @@
 #include "platform/text_file.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 #include <unistd.h>
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
 
 #include <cerrno>
 #include <cstdlib>
@@ -117,15 +119,6 @@ TEST_F(TextFileTest, OpensWithDosSeparatorsAndIgnoringCase) {
   }
 }
 
-TEST_F(TextFileTest, PrefersTheExactNameOverOneDifferingInCase) {
-  Write("notes.txt", "lower");
-  Write("NOTES.TXT", "upper");
-  ASSERT_EQ(OpenTextFile(file_, Text((dir_ / "notes.txt").string())), 0);
-  EXPECT_EQ(std::string(ReadTextLine(file_).View()), "lower");
-  ASSERT_EQ(OpenTextFile(file_, Text((dir_ / "Notes.txt").string())), 0);
-  EXPECT_EQ(std::string(ReadTextLine(file_).View()), "upper");
-}
-
 TEST_F(TextFileTest, OpensAFileByTheShortNameOfItsLongName) {
   Write("records of 1994/a long name.txt", "found\r\n");
   ASSERT_EQ(OpenTextFile(file_, Text((dir_ / "RECORD~1\\ALONGN~1.TXT").string())), 0);
@@ -135,19 +128,44 @@ TEST_F(TextFileTest, OpensAFileByTheShortNameOfItsLongName) {
 TEST_F(TextFileTest, ReportsOpenFailuresAsDosCodes) {
   Write("file.txt", "x");
   fs::create_directory(dir_ / "sub");
-  fs::create_symlink(dir_ / "gone.txt", dir_ / "dangling.txt");
   struct Case {
     const char* name;
     int code;
   };
-  for (const Case& failure :
-       {Case{"missing.txt", 2}, Case{"dangling.txt", 2}, Case{"nodir\\file.txt", 3},
-        Case{"file.txt\\inner.txt", 3}, Case{"sub", 5}}) {
+  std::vector<Case> failures = {Case{"missing.txt", 2}, Case{"nodir\\file.txt", 3},
+                                Case{"file.txt\\inner.txt", 3}, Case{"sub", 5}};
+#ifndef _WIN32
+  fs::create_symlink(dir_ / "gone.txt", dir_ / "dangling.txt");
+  failures.push_back({"dangling.txt", 2});
+#endif
+  for (const Case& failure : failures) {
     SCOPED_TRACE(failure.name);
     EXPECT_EQ(OpenTextFile(file_, Text((dir_ / failure.name).string())), failure.code);
     EXPECT_EQ(file_.stream, nullptr);
     EXPECT_TRUE(ReadTextLine(file_).Empty());
   }
+}
+
+TEST_F(TextFileTest, ReopeningClosesTheFileFirst) {
+  const std::string first = Write("first.txt", "one");
+  const std::string second = Write("second.txt", "two\x1A");
+  ASSERT_EQ(OpenTextFile(file_, Text(second)), 0);
+  EXPECT_EQ(std::string(ReadTextLine(file_).View()), "two");
+  ASSERT_EQ(OpenTextFile(file_, Text(first)), 0);
+  EXPECT_EQ(std::string(ReadTextLine(file_).View()), "one");
+}
+
+#ifndef _WIN32
+// What only a POSIX file system holds: names that differ only in case side
+// by side, modes that shut out the owner, FIFOs and links.
+
+TEST_F(TextFileTest, PrefersTheExactNameOverOneDifferingInCase) {
+  Write("notes.txt", "lower");
+  Write("NOTES.TXT", "upper");
+  ASSERT_EQ(OpenTextFile(file_, Text((dir_ / "notes.txt").string())), 0);
+  EXPECT_EQ(std::string(ReadTextLine(file_).View()), "lower");
+  ASSERT_EQ(OpenTextFile(file_, Text((dir_ / "Notes.txt").string())), 0);
+  EXPECT_EQ(std::string(ReadTextLine(file_).View()), "upper");
 }
 
 TEST_F(TextFileTest, AnUnreadableFileFailsToOpen) {
@@ -199,15 +217,7 @@ TEST_F(TextFileTest, ANameOpensTheRegularFileBeforeAnythingElse) {
     CloseTextFile(file_);
   }
 }
-
-TEST_F(TextFileTest, ReopeningClosesTheFileFirst) {
-  const std::string first = Write("first.txt", "one");
-  const std::string second = Write("second.txt", "two\x1A");
-  ASSERT_EQ(OpenTextFile(file_, Text(second)), 0);
-  EXPECT_EQ(std::string(ReadTextLine(file_).View()), "two");
-  ASSERT_EQ(OpenTextFile(file_, Text(first)), 0);
-  EXPECT_EQ(std::string(ReadTextLine(file_).View()), "one");
-}
+#endif
 
 class TextFileFailureTest : public TextFileTest {
  protected:
@@ -215,12 +225,15 @@ class TextFileFailureTest : public TextFileTest {
   HostAttachment attachment_{host_};
 };
 
+#ifndef _WIN32
+// Linux's /proc (wine passes it through, with another error).
 TEST_F(TextFileFailureTest, AReadErrorIsARunTimeFailure) {
   // Reading this file at offset 0 reads the unmapped first page of the process.
   if (OpenTextFile(file_, "/proc/self/mem") != 0) GTEST_SKIP() << "no /proc/self/mem";
   EXPECT_EQ(RunUntilExit([this] { ReadTextLine(file_); }), EIO) << "the read error is reported";
   EXPECT_EQ(host_.Transcript(), "Runtime error 005 at 0001:0000.\n");
 }
+#endif
 
 TEST_F(TextFileFailureTest, ACloseErrorIsARunTimeFailureAndLeavesTheFileClosed) {
   ASSERT_EQ(OpenTextFile(file_, Text(Write("a.txt", "a"))), 0);
