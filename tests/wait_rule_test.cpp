@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "platform/graph.h"
@@ -51,15 +52,53 @@ TEST(WaitRuleTest, ASettledLoopWakesOncePerSecondOfTheWallClock) {
   }
 }
 
-TEST(WaitRuleTest, ReadKeyAndDelayWaitInSecondsUntilTheyAreDone) {
+// Set back or forward by any amount, the wall clock is followed from the
+// wait it was set in: that wait ends at once, and the loop wakes again just
+// past each of the new clock's seconds, never later than a second.
+TEST(WaitRuleTest, AWallClockSetBackOrForwardIsFollowedAtOnce) {
+  const auto seconds_of_day = [](const LocalTime& t) {
+    return (t.hour * 60 + t.minute) * 60 + t.second;
+  };
+  for (const int move_ms : {-3'600'250, -600, 450, 86'399'300}) {
+    ResetPlatform();
+    const std::string jump = (move_ms < 0 ? "clock:" : "clock:+") + std::to_string(move_ms);
+    RecordingHost host(kQuarterPast, ParseScript("wait:1500 " + jump + " wait:9000"));
+    const HostAttachment attached(host);
+    KeyPressed();
+    KeyPressed();
+    EXPECT_EQ(host.SteadyMs(), 1500) << jump;
+    const LocalTime before = host.Now();
+    KeyPressed();
+    EXPECT_EQ(host.SteadyMs(), 1500) << jump << ": the wait of the jump ends at once";
+    const LocalTime set = host.Now();
+    EXPECT_EQ((seconds_of_day(set) * 1000 + set.millisecond -
+               (seconds_of_day(before) * 1000 + before.millisecond) - move_ms) %
+                  86'400'000,
+              0)
+        << jump;
+    int last = seconds_of_day(set);
+    for (int pass = 0; pass < 5; ++pass) {
+      KeyPressed();
+      const LocalTime now = host.Now();
+      EXPECT_EQ(now.millisecond, 1) << jump << " pass " << pass;
+      EXPECT_EQ(seconds_of_day(now), (last + 1) % 86'400) << jump << " pass " << pass;
+      last = seconds_of_day(now);
+    }
+    for (const int wait_ms : host.waits_ms) EXPECT_LE(wait_ms, kMaxWaitMs) << jump;
+  }
+}
+
+// A key read shows nothing that changes: it waits with no deadline. A pause
+// has one, taken again at least every second.
+TEST(WaitRuleTest, ReadKeyWaitsForTheKeyAndDelayInSecondsUntilItsEnd) {
   ResetPlatform();
   RecordingHost host(kQuarterPast, ParseScript("wait:2500 x"));
   const HostAttachment attached(host);
   EXPECT_EQ(ReadKey(), 'x');
   EXPECT_EQ(host.SteadyMs(), 2500);
   // The scripted host hands over a step on the look after its clock reached
-  // it: the fourth wait finds the key at once.
-  EXPECT_EQ(host.waits_ms, (std::vector<int>{1000, 1000, 1000, 1000}));
+  // it: the second wait finds the key at once.
+  EXPECT_EQ(host.waits_ms, (std::vector<int>{kUntilInput, kUntilInput}));
   host.waits_ms.clear();
   Delay(2300);
   EXPECT_EQ(host.SteadyMs(), 4800);

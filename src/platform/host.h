@@ -63,9 +63,9 @@ class Host {
   // while the program waits for a key is an error there.
   enum class WaitFor : std::uint8_t { kKey, kPauseEnd };
 
-  // Waits at most `wait_ms` (0 = just look, never more than kMaxWaitMs) for
-  // input and appends what arrived to `events`, in order. Returns as soon as
-  // something arrived or a break (window closed, Ctrl+Break, a signal) came,
+  // Waits at most `wait_ms` (0 = just look, kUntilInput = no deadline, never
+  // more than kMaxWaitMs otherwise) for input and appends what arrived to `events`, in order.
+  // Returns as soon as something arrived or a break (window closed, Ctrl+Break, a signal) came,
   // with or without a display; may return early with nothing, for instance
   // when the wall clock was set. Without a display it only waits for a break.
   //
@@ -77,9 +77,9 @@ class Host {
   // a pass of the loop has changed no pixel, waits until input arrives or the
   // wall clock passes its next whole second (IdleWaitMs); after a pass that
   // changed the frame it only looks, since that pass may still draw after
-  // its look (the selected title's underline). ReadKey waits until a key;
-  // Delay until its end; a break ends every wait at once. A host therefore
-  // needs no timer of its own.
+  // its look (the selected title's underline). ReadKey waits until a key,
+  // with no deadline; Delay until its end; a break ends every wait at once.
+  // A host therefore needs no timer of its own.
   virtual void WaitEvents(int wait_ms, WaitFor reason, std::vector<InputEvent>& events) = 0;
 
   // A monotonic millisecond clock for pauses.

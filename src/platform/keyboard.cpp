@@ -61,7 +61,7 @@ std::uint8_t ReadKey() {
   CheckBreak();
   KeyboardState& keyboard = Keyboard();
   while (keyboard.queue.empty()) {
-    WaitForInput(kMaxWaitMs, Host::WaitFor::kKey);
+    WaitForInput(kUntilInput, Host::WaitFor::kKey);
     CheckBreak();
   }
   const std::uint8_t key = keyboard.queue.front();

@@ -41,8 +41,19 @@ int ParseMs(std::string_view digits, std::string_view word) {
   return value;
 }
 
+int ParseClockMove(std::string_view word) {
+  const std::string_view move = word.substr(6);
+  if (move.empty() || (move[0] != '+' && move[0] != '-')) {
+    throw std::invalid_argument(Fill(Tr("bad wait in script: \"{1}\""), {word}));
+  }
+  const int ms = ParseMs(move.substr(1), word);
+  return move[0] == '-' ? -ms : ms;
+}
+
 void ParseWord(std::string_view word, std::vector<ScriptStep>& steps) {
-  if (word.starts_with("wait:")) {
+  if (word.starts_with("clock:")) {
+    steps.push_back({ScriptStep::Kind::kSetClock, {}, ParseClockMove(word), {}});
+  } else if (word.starts_with("wait:")) {
     steps.push_back({ScriptStep::Kind::kWait, {}, ParseMs(word.substr(5), word), {}});
   } else if (word.starts_with("shot:") && word.size() > 5) {
     steps.push_back({ScriptStep::Kind::kShot, {}, 0, std::string(word.substr(5))});
@@ -106,6 +117,7 @@ void ScriptedHost::Present(const Framebuffer& frame, const Framebuffer::DirtyBox
 }
 
 void ScriptedHost::WaitEvents(int wait_ms, WaitFor reason, std::vector<InputEvent>& events) {
+  bool clock_set = false;
   while (cursor_ < steps_.size()) {
     const ScriptStep& step = steps_[cursor_];
     if (step.kind == ScriptStep::Kind::kWait) {
@@ -122,6 +134,9 @@ void ScriptedHost::WaitEvents(int wait_ms, WaitFor reason, std::vector<InputEven
       shots_.push_back({step.name, last_frame_});
     } else if (step.kind == ScriptStep::Kind::kBreak) {
       events.push_back({InputEvent::Kind::kBreak, {}});
+    } else if (step.kind == ScriptStep::Kind::kSetClock) {
+      wall_offset_ms_ += step.wait_ms;
+      clock_set = true;
     } else {
       events.push_back({InputEvent::Kind::kKey, step.key});
     }
@@ -129,7 +144,8 @@ void ScriptedHost::WaitEvents(int wait_ms, WaitFor reason, std::vector<InputEven
   }
   const bool idle = events.empty() && reason == WaitFor::kKey;
   idle_key_waits_ = idle ? idle_key_waits_ + 1 : 0;
-  if (!events.empty()) return;
+  // A set clock ends the wait at once, as the desktop host's does.
+  if (!events.empty() || clock_set) return;
   if (cursor_ == steps_.size() && reason == WaitFor::kKey && now_ms_ >= due_ms_) {
     throw ScriptExhausted();
   }
@@ -139,18 +155,23 @@ void ScriptedHost::WaitEvents(int wait_ms, WaitFor reason, std::vector<InputEven
   const bool shot_due = cursor_ < steps_.size() &&
                         steps_[cursor_].kind == ScriptStep::Kind::kShot &&
                         reason == WaitFor::kKey && now_ms_ >= due_ms_;
-  std::int64_t step_ms = shot_due ? 0 : std::max(wait_ms, 0);
-  if (due_ms_ > now_ms_) step_ms = std::min<std::int64_t>(step_ms, due_ms_ - now_ms_);
+  // A wait with no deadline lasts until the next step is due.
+  std::int64_t step_ms = shot_due || wait_ms == 0 ? 0 : wait_ms;
+  if (due_ms_ > now_ms_) {
+    step_ms = step_ms < 0 ? due_ms_ - now_ms_ : std::min<std::int64_t>(step_ms, due_ms_ - now_ms_);
+  }
+  step_ms = std::max<std::int64_t>(step_ms, 0);
   now_ms_ += step_ms;
 }
 
 LocalTime ScriptedHost::Now() {
   const std::int64_t start_ms =
       ((start_.hour * 60 + start_.minute) * 60 + start_.second) * 1000 + start_.millisecond;
-  const std::int64_t total_ms = start_ms + now_ms_;
+  const std::int64_t total_ms = start_ms + now_ms_ + wall_offset_ms_;
+  // Floored: a clock set back may reach the days before the start.
+  const std::int64_t day_ms = (total_ms % 86400000 + 86400000) % 86400000;
   const std::int64_t days =
-      DaysFromCivil(start_.year, start_.month, start_.day) + total_ms / 86400000;
-  const std::int64_t day_ms = total_ms % 86400000;
+      DaysFromCivil(start_.year, start_.month, start_.day) + (total_ms - day_ms) / 86400000;
   LocalTime now;
   CivilFromDays(days, now.year, now.month, now.day);
   now.day_of_week = static_cast<int>((days % 7 + 11) % 7);  // 1970-01-01 was a Thursday

@@ -19,19 +19,23 @@ namespace velmora {
 //   time in a row (it has gone once round its waiting loop).
 // - Break: the script step "Break" reports one.
 // - Time: a virtual clock from a given local time that advances only while the
-//   program waits, so runs repeat exactly.
+//   program waits, so runs repeat exactly; a wait ends when the desktop host's
+//   would (its end, a key, the wall clock being set). The step "clock:+MS" or
+//   "clock:-MS" sets the wall clock forward or back, as a user or a time
+//   service does; the monotonic clock goes on.
 // - Console: kept as a UTF-8 transcript.
 
 struct ScriptStep {
-  enum class Kind : std::uint8_t { kKey, kBreak, kWait, kShot };
+  enum class Kind : std::uint8_t { kKey, kBreak, kWait, kShot, kSetClock };
   Kind kind = Kind::kKey;
   KeyStroke key;
-  int wait_ms = 0;
+  int wait_ms = 0;   // of a wait, or the wall clock's move (signed)
   std::string name;  // of a shot
 };
 
 // Script words, separated by blanks or line ends: a key name of KeyByName,
-// "type:TEXT" (its characters one by one), "wait:MS", "shot:NAME", "Break";
+// "type:TEXT" (its characters one by one), "wait:MS", "shot:NAME", "Break",
+// "clock:+MS" or "clock:-MS";
 // "#" starts a comment up to the line end. Throws std::invalid_argument with
 // a message naming the bad word.
 std::vector<ScriptStep> ParseScript(std::string_view script);
@@ -89,7 +93,8 @@ class ScriptedHost : public Host {
   std::size_t cursor_ = 0;
   std::int64_t now_ms_ = 0;
   std::int64_t due_ms_ = 0;
-  int idle_key_waits_ = 0;  // key waits in a row that found nothing
+  std::int64_t wall_offset_ms_ = 0;  // how far the wall clock was set
+  int idle_key_waits_ = 0;           // key waits in a row that found nothing
   bool display_available_ = true;
   bool display_open_ = false;
   int present_count_ = 0;

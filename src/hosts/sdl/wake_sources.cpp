@@ -83,7 +83,7 @@ void WakeSources::ArmClockWatch() {
 WakeSources::Woken WakeSources::Wait(int extra_fd, int timeout_ms) {
   pollfd fds[3] = {{signal_pipe[0], POLLIN, 0}, {clock_fd_, POLLIN, 0}, {extra_fd, POLLIN, 0}};
   Woken woken;
-  if (poll(fds, 3, timeout_ms < 0 ? 0 : timeout_ms) <= 0) return woken;
+  if (poll(fds, 3, timeout_ms < 0 ? -1 : timeout_ms) <= 0) return woken;
   woken.fd_ready = extra_fd >= 0 && (fds[2].revents & (POLLIN | POLLHUP | POLLERR)) != 0;
   if (clock_fd_ >= 0 && (fds[1].revents & POLLIN) != 0) {
     std::uint64_t expirations = 0;

@@ -23,8 +23,8 @@ class WakeSources {
     bool fd_ready = false;   // the extra descriptor is readable
     bool clock_set = false;  // the wall clock jumped; deadlines need taking again
   };
-  // Waits at most `timeout_ms` for `extra_fd` (-1: none), a signal or a
-  // clock change. A signal is not taken here: ask TakeBreak.
+  // Waits at most `timeout_ms` (negative: no limit) for `extra_fd` (-1:
+  // none), a signal or a clock change. A signal is not taken here: ask TakeBreak.
   Woken Wait(int extra_fd, int timeout_ms);
 
   // True once for each signal that came.

@@ -28,7 +28,8 @@ EM_JS(int, PageTakeKey, (char* code, char* key, int size), {
 });
 // Every look for input, and whether it is one for a key: the page tells from
 // them when a frame has settled.
-EM_JS(void, PageLook, (int for_key), { VelmoraPage.look(Boolean(for_key)); });
+EM_JS(void, PageLook, (int for_key, int until_input),
+      { VelmoraPage.look(Boolean(for_key), Boolean(until_input)); });
 // Resolves on a keydown, a break or after `ms`.
 EM_ASYNC_JS(void, PageWait, (int ms), { await VelmoraPage.wait(ms); });
 
@@ -91,8 +92,8 @@ void WebHost::TakeQueued(std::vector<InputEvent>& events) {
 void WebHost::WaitEvents(int wait_ms, WaitFor reason, std::vector<InputEvent>& events) {
   const std::size_t first = events.size();
   TakeQueued(events);
-  PageLook(reason == WaitFor::kKey ? 1 : 0);
-  if (events.size() > first || wait_ms <= 0) return;
+  PageLook(reason == WaitFor::kKey ? 1 : 0, wait_ms < 0 ? 1 : 0);
+  if (events.size() > first || wait_ms == 0) return;
   PageWait(wait_ms);
   TakeQueued(events);
 }

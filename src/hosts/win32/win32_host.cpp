@@ -294,6 +294,7 @@ bool Win32Host::PumpMessages() {
 }
 
 void Win32Host::WaitEvents(int wait_ms, WaitFor, std::vector<InputEvent>& events) {
+  const bool until_input = wait_ms < 0;
   const std::int64_t deadline = SteadyMs() + std::max(wait_ms, 0);
   for (;;) {
     const bool arrived = window_ != nullptr && PumpMessages();
@@ -307,8 +308,8 @@ void Win32Host::WaitEvents(int wait_ms, WaitFor, std::vector<InputEvent>& events
       return;
     }
     const std::int64_t left = deadline - SteadyMs();
-    if (left <= 0) return;
-    const auto timeout = static_cast<DWORD>(left);
+    if (!until_input && left <= 0) return;
+    const DWORD timeout = until_input ? INFINITE : static_cast<DWORD>(left);
     if (window_ != nullptr) {
       MsgWaitForMultipleObjectsEx(1, &break_event, timeout, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
     } else {

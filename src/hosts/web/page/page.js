@@ -297,22 +297,24 @@ const VelmoraPage = (() => {
       return down;
     },
     // Every look for input; settled is a look for a key with nothing taken
-    // or drawn since the one before, as a pass that drew may draw after its look.
-    look(forKey) {
+    // or drawn since the one before, as a pass that drew may draw after its
+    // look, or a key read, which draws nothing until its key.
+    look(forKey, untilInput) {
       if (!forKey) {
         lastLook = {};
         return;
       }
-      if (lastLook.keys === state.keysTaken && lastLook.frames === state.frames) {
+      if (untilInput || (lastLook.keys === state.keysTaken && lastLook.frames === state.frames)) {
         state.settledAfter = state.keysTaken;
       }
       lastLook = { keys: state.keysTaken, frames: state.frames };
     },
+    // A negative ms waits for a key or a break only.
     wait(ms) {
       if (keys.length > 0 || breakPending) return Promise.resolve();
       state.waits += 1;
       return new Promise((resolve) => {
-        const timer = setTimeout(done, ms);
+        const timer = ms >= 0 ? setTimeout(done, ms) : null;
         function done() {
           clearTimeout(timer);
           wakeUp = null;
