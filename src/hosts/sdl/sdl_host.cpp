@@ -41,11 +41,6 @@ void AppendBreak(std::vector<InputEvent>& events) {
   }
 }
 
-bool IsVisibleDriver(const char* driver) {
-  return driver != nullptr && std::strcmp(driver, "offscreen") != 0 &&
-         std::strcmp(driver, "dummy") != 0;
-}
-
 bool DrawableFormat(const SDL_Surface* surface) {
   return surface->format->BytesPerPixel == 4 || surface->format->BytesPerPixel == 2;
 }
@@ -72,25 +67,17 @@ SdlHost::~SdlHost() {
 
 bool SdlHost::OpenDisplay() {
   if (window_ != nullptr) return true;
-  SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
-  // A program that waits for keys for hours should not keep the screen awake.
-  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   auto fail = [this](const char* what) {
     const std::string reason = std::string(what) + ": " + SDL_GetError();
     ReportNoDisplay(reason.c_str());
     if (window_ != nullptr) SDL_DestroyWindow(window_);
     window_ = nullptr;
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    video_.End();
     return false;
   };
-  if (const char* reason = MissingDisplayReason()) {
+  if (const char* reason = video_.Ready()) {
     ReportNoDisplay(reason);
     return false;
-  }
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail("no video");
-  if (!IsVisibleDriver(SDL_GetCurrentVideoDriver())) {
-    SDL_SetError("video driver \"%s\" shows nothing", SDL_GetCurrentVideoDriver());
-    return fail("no display");
   }
   // X11 has a window surface of its own (shared memory); without the hint SDL
   // backs it with a GPU renderer, several times slower and larger here. Other
@@ -110,8 +97,9 @@ bool SdlHost::OpenDisplay() {
   keys_.Reset();
   shown_.fill(0);
   shown_background_ = 0;
+  // Drawn whole at the first presentation, which follows at once: a black
+  // frame before it would only delay it.
   redraw_ = true;
-  Draw(Framebuffer::DirtyBox{});
   SDL_StartTextInput();
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
@@ -136,7 +124,7 @@ void SdlHost::CloseDisplay() {
   SDL_StopTextInput();
   SDL_DestroyWindow(window_);
   window_ = nullptr;
-  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  video_.End();
 }
 
 void SdlHost::Present(const Framebuffer& frame, const Framebuffer::DirtyBox& changed) {
@@ -224,8 +212,12 @@ bool SdlHost::WaitOnXConnection(std::int64_t left_ms, std::vector<InputEvent>& e
   const bool settling = now < settle_until_ms_;
   const std::optional<std::int64_t> tick_ms = commands_.NextTickMs();
   std::int64_t timeout_ms = left_ms;
-  if (settling) timeout_ms = std::clamp<std::int64_t>(next_pump_ms_ - now, 0, timeout_ms);
-  if (tick_ms) timeout_ms = std::clamp<std::int64_t>(*tick_ms - now, 0, timeout_ms);
+  const auto no_later_than = [&timeout_ms, now](std::int64_t at_ms) {
+    const std::int64_t until = std::max<std::int64_t>(at_ms - now, 0);
+    timeout_ms = timeout_ms < 0 ? until : std::min(timeout_ms, until);
+  };
+  if (settling) no_later_than(next_pump_ms_);
+  if (tick_ms) no_later_than(*tick_ms);
   bool traffic = XConnectionReady();
   bool clock_set = false;
   if (!traffic) {
@@ -249,27 +241,36 @@ bool SdlHost::WaitOnXConnection(std::int64_t left_ms, std::vector<InputEvent>& e
 
 void SdlHost::WaitEvents(int wait_ms, WaitFor, std::vector<InputEvent>& events) {
   const std::size_t first = events.size();
+  const bool until_input = wait_ms < 0;
   const std::int64_t deadline = SteadyMs() + std::clamp(wait_ms, 0, kMaxWaitMs);
+  // What is left of the wait, or -1 without a deadline.
+  const auto left_ms = [&] {
+    return until_input ? std::int64_t{-1} : std::max<std::int64_t>(deadline - SteadyMs(), 0);
+  };
   for (;;) {
     if (BreakTaken()) {
       AppendBreak(events);
       return;
     }
-    const std::int64_t left = std::max<std::int64_t>(deadline - SteadyMs(), 0);
     bool clock_set = false;
     if (window_ != nullptr && x_connection_ != nullptr) {
-      clock_set = WaitOnXConnection(left, events);
+      clock_set = WaitOnXConnection(left_ms(), events);
     } else if (window_ != nullptr) {
       // SDL 2.26 can lose an event when waiting without one to fill.
       SDL_Event event;
-      const int slice_ms = static_cast<int>(std::min<std::int64_t>(left, kWindowSliceMs));
+      const std::int64_t left = left_ms();
+      const int slice_ms = static_cast<int>(
+          left < 0 ? kWindowSliceMs : std::min<std::int64_t>(left, kWindowSliceMs));
       if (SDL_WaitEventTimeout(&event, slice_ms) != 0) HandleQueued(event, true, events);
     } else {
-      clock_set = wake_.Wait(-1, static_cast<int>(left)).clock_set;
+      // The console phase's pauses: the time to get the window's way ready.
+      video_.BeginAhead();
+      PrepareProgramIcon();
+      clock_set = wake_.Wait(-1, static_cast<int>(left_ms())).clock_set;
     }
     if (BreakTaken()) AppendBreak(events);
     // A set clock moves the caller's deadline (the next whole second).
-    if (events.size() > first || clock_set || SteadyMs() >= deadline) return;
+    if (events.size() > first || clock_set || (!until_input && SteadyMs() >= deadline)) return;
   }
 }
 

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "hosts/sdl/sdl_keys.h"
+#include "hosts/sdl/video_start.h"
 #include "hosts/sdl/wake_sources.h"
 #include "hosts/sdl/window_commands.h"
 #include "platform/framebuffer.h"
@@ -81,6 +82,7 @@ class SdlHost final : public Host {
   struct XConnection;
 
   WakeSources wake_;
+  VideoStart video_;
   SDL_Window* window_ = nullptr;
   KeyTranslator keys_;
   WindowCommands commands_;

@@ -71,6 +71,12 @@ DesktopRect UsableArea(int display) {
   return {usable.x, usable.y, usable.w, usable.h};
 }
 
+// Drawn once for the process, ahead of the window when the host can.
+std::vector<std::uint32_t>& PreparedIcon() {
+  static std::vector<std::uint32_t> pixels;
+  return pixels;
+}
+
 }  // namespace
 
 SDL_Window* CreateFittedWindow(const char* title, Uint32 flags) {
@@ -87,8 +93,14 @@ SDL_Window* CreateFittedWindow(const char* title, Uint32 flags) {
   return window;
 }
 
+void PrepareProgramIcon() {
+  std::vector<std::uint32_t>& pixels = PreparedIcon();
+  if (pixels.empty()) pixels = IconPixels(kWindowIconSize);
+}
+
 void SetProgramIcon(SDL_Window* window) {
-  std::vector<std::uint32_t> pixels = IconPixels(kWindowIconSize);
+  PrepareProgramIcon();
+  std::vector<std::uint32_t>& pixels = PreparedIcon();
   SDL_Surface* icon =
       SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), kWindowIconSize, kWindowIconSize, 32,
                                          kWindowIconSize * 4, SDL_PIXELFORMAT_ARGB8888);

@@ -11,6 +11,10 @@ namespace velmora {
 // without them and shrunk when the borders do not fit beside it.
 SDL_Window* CreateFittedWindow(const char* title, Uint32 flags);
 
+// Draws the icon's pixels, some 10 ms of anti-aliasing, so that a pause
+// before the window can take that off its first frame.
+void PrepareProgramIcon();
+
 // Gives the window the program's icon (_NET_WM_ICON on X11).
 void SetProgramIcon(SDL_Window* window);
 

@@ -1,0 +1,132 @@
+#include "hosts/sdl/video_start.h"
+
+#include <SDL.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "hosts/sdl/sdl_log.h"
+
+namespace velmora {
+namespace {
+
+bool IsVisibleDriver(const char* driver) {
+  return driver != nullptr && std::strcmp(driver, "offscreen") != 0 &&
+         std::strcmp(driver, "dummy") != 0;
+}
+
+// Standard error into a memory file while it lives.
+class HeldStderr {
+ public:
+  HeldStderr() : file_(memfd_create("velmora2-video-start", MFD_CLOEXEC)) {
+    if (file_ < 0) return;
+    std::fflush(stderr);
+    saved_ = dup(STDERR_FILENO);
+    if (saved_ < 0 || dup2(file_, STDERR_FILENO) < 0) Release();
+  }
+  ~HeldStderr() { Release(); }
+  HeldStderr(const HeldStderr&) = delete;
+  HeldStderr& operator=(const HeldStderr&) = delete;
+
+  // Gives standard error back; returns the memory file with what was
+  // written meanwhile, or -1.
+  int Release() {
+    if (saved_ >= 0) {
+      std::fflush(stderr);
+      dup2(saved_, STDERR_FILENO);
+      close(saved_);
+      saved_ = -1;
+    }
+    const int file = file_;
+    file_ = -1;
+    return file;
+  }
+
+ private:
+  int file_ = -1;
+  int saved_ = -1;
+};
+
+}  // namespace
+
+VideoStart::~VideoStart() {
+  if (held_ >= 0) close(held_);
+}
+
+void VideoStart::BeginAhead() {
+  if (tried_ahead_ || state_ != State::kIdle) return;
+  tried_ahead_ = true;
+  // What the libraries print while starting is told when the program opens
+  // graphics mode, as if the start came then. A start that failed is tried
+  // again at that point, in the open: the display may have come up since,
+  // and if not, the failure is told in the same words and at the same point.
+  HeldStderr held;
+  Begin();
+  const int file = held.Release();
+  if (state_ == State::kUp) {
+    held_ = file;
+    return;
+  }
+  if (file >= 0) close(file);
+  state_ = State::kIdle;
+}
+
+void VideoStart::TellHeld() {
+  if (held_ < 0) return;
+  char bytes[4096];
+  lseek(held_, 0, SEEK_SET);
+  for (ssize_t got = read(held_, bytes, sizeof bytes); got > 0;
+       got = read(held_, bytes, sizeof bytes)) {
+    std::fwrite(bytes, 1, static_cast<std::size_t>(got), stderr);
+  }
+  std::fflush(stderr);
+  close(held_);
+  held_ = -1;
+}
+
+void VideoStart::Begin() {
+  if (state_ != State::kIdle) return;
+  state_ = State::kFailed;
+  if (const char* reason = MissingDisplayReason()) {
+    std::snprintf(failure_, sizeof failure_, "%s", reason);
+    return;
+  }
+  // SDL opens the session bus with every subsystem, for screensaver
+  // inhibition and input methods. Without an address libdbus spawns a
+  // helper to look for a bus (2-6 ms); a session without an address has no
+  // input method on a bus to find, and the screensaver is allowed anyway.
+  const char* bus = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+  if (bus == nullptr || *bus == '\0') setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
+  SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+  // A program that waits for keys for hours should not keep the screen awake.
+  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    std::snprintf(failure_, sizeof failure_, "no video: %s", SDL_GetError());
+    return;
+  }
+  if (!IsVisibleDriver(SDL_GetCurrentVideoDriver())) {
+    std::snprintf(failure_, sizeof failure_, "no display: video driver \"%s\" shows nothing",
+                  SDL_GetCurrentVideoDriver());
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return;
+  }
+  state_ = State::kUp;
+}
+
+const char* VideoStart::Ready() {
+  TellHeld();
+  Begin();
+  if (state_ == State::kUp) return nullptr;
+  state_ = State::kIdle;
+  return failure_;
+}
+
+void VideoStart::End() {
+  if (state_ == State::kUp) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  state_ = State::kIdle;
+}
+
+}  // namespace velmora
