@@ -34,11 +34,14 @@ lint:
 	tools/install-deps.sh run test lint
 	tools/lint.sh
 
+# The surface's micro-benchmarks, then the window's and velmora2's figures
+# under a virtual X server, each beside its goal; fails when a goal is missed.
 bench:
 	tools/install-deps.sh run test
 	cmake --preset release
 	cmake --build --preset release
 	build/release/velmora_bench
+	missed=0; bench/window_bench.sh || missed=1; bench/velmora2_bench.sh || missed=1; exit $$missed
 
 # The program as a web page: build/web/ with index.html, page.js, velmora2.js
 # and velmora2.wasm (Debian's emscripten; the preset sets NODE_PATH for it).

@@ -1,120 +1,112 @@
 #!/usr/bin/env bash
-# Measures the real window under a virtual X server and prints each figure
-# beside its goal: time to present a full frame, idle CPU while the program
-# waits for keys, time from exec to the first frame on screen, peak memory.
+# The key probe's real window under virtual X servers, each figure beside its
+# goal: the time to present a whole frame and a clock tick at scales 1 to 4
+# (timed inside the probe, the X server's copy included), exec to the first
+# frame (the probe's own stamp, and seen by a poller grabbing a small patch
+# every millisecond), idle CPU and wake-ups while it waits for keys, peak
+# memory.
 #
-# usage: window_bench.sh [-k KEYPROBE] [-s WxHxDEPTH] [PROGRAM [ARGS...]]
-#   PROGRAM   the program under test (default: the key probe); it must open
-#             its window titled "Velmora II" and then wait for keys
-#   -k        the key probe, which presents the frames for the present time
-#             (default: build/release/velmora2-keyprobe)
-#   -s        the virtual screen (default 1280x1024x24: the window at scale 2)
+# usage: window_bench.sh [-b BUILD_DIR] [-t SECONDS]
+#   -b  the build with velmora2-keyprobe and frame_poller
+#       (default: build/release)
+#   -t  seconds of idling measured (default 10)
 # Exits 1 when a goal is missed or a figure could not be taken.
-set -eu  # no pipefail: the pixel checks close their pipes early
+set -eu
 
 root=$(cd "$(dirname "$0")/.." && pwd)
-keyprobe=$root/build/release/velmora2-keyprobe
-screen=1280x1024x24
-while getopts "k:s:" option; do
+build=$root/build/release
+idle_seconds=10
+while getopts "b:t:" option; do
   case $option in
-    k) keyprobe=$OPTARG ;;
-    s) screen=$OPTARG ;;
+    b) build=$(realpath "$OPTARG") ;;
+    t) idle_seconds=$OPTARG ;;
     *) sed -n '2,13p' "$0" >&2; exit 2 ;;
   esac
 done
-shift $((OPTIND - 1))
-if [[ $# -eq 0 ]]; then set -- "$keyprobe"; fi
+readonly keyprobe=$build/velmora2-keyprobe poller=$build/frame_poller
 readonly title="Velmora II"
 readonly present_frames=1000
-readonly idle_seconds=10
+readonly starts=5
+# The screen whose window fits the frame at each scale, with no window
+# manager: 1 to 4.
+readonly screens=(1024x768x24 1280x1024x24 1920x1440x24 2560x1920x24)
+# Goals by scale; "-" is a figure without one.
+readonly full_goals=(- 1 - -) tick_goals=(- 0.1 - 0.2)
 
 # shellcheck source=tests/e2e/virtual_display.sh
 source "$root/tests/e2e/virtual_display.sh"
-require_tools window_bench 2 Xvfb xdotool xwininfo xwd
-[[ -x $keyprobe ]] || { echo "window_bench: no key probe at $keyprobe (-k)" >&2; exit 2; }
+require_tools window_bench 2 Xvfb xdotool
+for tool in "$keyprobe" "$poller"; do
+  [[ -x $tool ]] || { echo "window_bench: no $tool (-b)" >&2; exit 2; }
+done
 
 work=$(mktemp -d)
 trap 'stop_processes; rm -rf "$work"' EXIT
 
-start_virtual_display "$screen" "$work" || { echo "window_bench: Xvfb did not start" >&2; exit 2; }
-
 # shellcheck source=bench/goal_report.sh
 source "$root/bench/goal_report.sh"
+echo "window_bench: $keyprobe"
 
-# --- present: full frames through the host, timed inside the probe ----------
-present_ms=$("$keyprobe" --present-bench "$present_frames" | awk '/^present-ms-per-frame/ { print $2 }')
-[[ -n $present_ms ]] || { echo "window_bench: the key probe printed no present time" >&2; exit 1; }
+figure() {
+  if [[ $4 == - ]]; then note "$1" "$2" "$3"; else report "$@"; fi
+}
 
-# --- first frame: from exec until the window shows more than black ----------
-# The key probe stamps its first present itself; that run has no poller
-# beside it, since polling slows the X server the program talks to.
-stamp_ms=""
-if [[ $(basename "$1") == velmora2-keyprobe ]]; then
-  start_ns=$(now_ns)
-  "$@" --stamp-first-frame --present-bench 1 >/dev/null 2>"$work/stamp.err" </dev/null
-  stamp_ns=$(awk '/^first-frame-unix-ns/ { print $2 }' "$work/stamp.err")
-  [[ -n $stamp_ns ]] && stamp_ms=$(awk -v a="$start_ns" -v b="$stamp_ns" 'BEGIN { printf "%.1f", (b - a) / 1e6 }')
-fi
-
-# Any program: polled from outside every few milliseconds, so an upper bound.
-start_ns=$(now_ns)
-"$@" >"$work/program.out" 2>"$work/program.err" </dev/null &
-program_pid=$!
-
-window=""
-mapped_ns=""
-for _ in $(seq 1000); do
-  window=$(xdotool search --onlyvisible --name "^$title\$" 2>/dev/null | head -n 1 || true)
-  if [[ -n $window ]]; then
-    mapped_ns=$(now_ns)
-    break
-  fi
-  kill -0 "$program_pid" 2>/dev/null || { echo "window_bench: the program ended" >&2; exit 1; }
-  sleep 0.005
+# --- presentation at each scale --------------------------------------------
+for index in "${!screens[@]}"; do
+  scale=$((index + 1))
+  rm -f "$work/display"
+  start_virtual_display "${screens[index]}" "$work" ||
+    { echo "window_bench: Xvfb did not start" >&2; exit 2; }
+  "$keyprobe" --present-bench "$present_frames" >"$work/present"
+  stop_processes
+  full=$(awk '/^present-full-ms/ { print $2 }' "$work/present")
+  tick=$(awk '/^present-clock-tick-ms/ { print $2 }' "$work/present")
+  [[ -n $full && -n $tick ]] || { echo "window_bench: no present times at x$scale" >&2; exit 1; }
+  figure "present, whole frame, x$scale" "$full" ms "${full_goals[index]}"
+  figure "present, clock tick, x$scale" "$tick" ms "${tick_goals[index]}"
 done
-[[ -n $window ]] || { echo "window_bench: no window \"$title\" appeared" >&2; exit 1; }
 
-# xwd writes its header and colour map, then the pixels; a frame of black
-# (nothing presented yet) has only zero pixel bytes.
-header_bytes=$(xwd -id "$window" -silent | od -An -N 80 -tu4 --endian=big |
-  tr -s ' \n' ' ' | awk '{ print $1 + $20 * 12 }')
-shown_ns=""
-for _ in $(seq 500); do
-  poll_ns=$(now_ns)
-  lit=$(xwd -id "$window" -silent | tail -c +"$((header_bytes + 1))" | tr -d '\000' | head -c 1 | wc -c)
-  if [[ $lit -gt 0 ]]; then
-    shown_ns=$poll_ns
-    break
+# --- first frame, idle, memory at scale 2 -----------------------------------
+rm -f "$work/display"
+start_virtual_display "${screens[1]}" "$work" || { echo "window_bench: Xvfb did not start" >&2; exit 2; }
+stamps=() polled=()
+for run in $(seq "$starts"); do
+  # shellcheck disable=SC2086 # the patch is four words
+  "$poller" first "$title" 320 0 1 480 >"$work/poll" &
+  poller_pid=$!
+  start=$EPOCHREALTIME
+  "$keyprobe" --stamp-first-frame >"$work/program.out" 2>"$work/program.err" </dev/null &
+  program_pid=$!
+  wait "$poller_pid" || { echo "window_bench: no first frame seen" >&2; exit 1; }
+  for _ in $(seq 100); do
+    [[ -s $work/program.err ]] && break
+    sleep 0.01
+  done
+  stamps+=("$(awk -v start="$start" '/^first-frame-unix-ns/ {
+    printf "%.1f", $2 / 1e6 - start * 1000 }' "$work/program.err")")
+  polled+=("$(awk -v start="$start" '/^first-frame-unix-ns/ {
+    printf "%.1f", $2 / 1e6 - start * 1000 }' "$work/poll")")
+  if ((run < starts)); then
+    kill -TERM "$program_pid"
+    wait "$program_pid" || true
   fi
-  sleep 0.005
 done
-[[ -n $shown_ns ]] || { echo "window_bench: the window stayed black" >&2; exit 1; }
+report "exec to first frame, own stamp (median)" "$(median "${stamps[@]}")" ms 100
+report "exec to first frame seen (median)" "$(median "${polled[@]}")" ms 100
 
-# --- idle CPU while the program waits for keys ------------------------------
-ticks_per_second=$(getconf CLK_TCK)
-cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$program_pid/stat"; }
-before=$(cpu_ticks)
+sleep 1.5
+run0=$(run_ns "$program_pid") sw0=$(switches "$program_pid") x0=$(run_ns "$xvfb_pid")
 sleep "$idle_seconds"
-after=$(cpu_ticks)
-idle_percent=$(awk -v ticks=$((after - before)) -v hz="$ticks_per_second" -v s="$idle_seconds" \
-  'BEGIN { printf "%.2f", 100 * ticks / hz / s }')
+run1=$(run_ns "$program_pid") sw1=$(switches "$program_pid") x1=$(run_ns "$xvfb_pid")
+report "idle: wake-ups" "$(awk "BEGIN { printf \"%.2f\", ($sw1 - $sw0) / $idle_seconds }")" /s 2
+report "idle: CPU" "$(awk "BEGIN { printf \"%.4f\", ($run1 - $run0) / 1e7 / $idle_seconds }")" % 0.05
+report "idle: X server CPU" "$(awk "BEGIN { printf \"%.4f\", ($x1 - $x0) / 1e7 / $idle_seconds }")" % 0.02
 
-# --- peak memory -------------------------------------------------------------
 peak_kb=$(awk '/^VmHWM:/ { print $2 }' "/proc/$program_pid/status")
-peak_mb=$(awk -v kb="$peak_kb" 'BEGIN { printf "%.1f", kb / 1000 }')
-
+report "peak memory (VmHWM)" "$(awk -v kb="$peak_kb" 'BEGIN { printf "%.1f", kb / 1000 }')" MB 20
 kill -TERM "$program_pid"
 code=0
 wait "$program_pid" || code=$?
 program_pid=""
-
-ms_since_start() { awk -v a="$start_ns" -v b="$1" 'BEGIN { printf "%.1f", (b - a) / 1e6 }'; }
-echo "window_bench: $* on a $screen screen"
-report "present, full frame" "$present_ms" ms 1
-report "idle CPU over ${idle_seconds} s" "$idle_percent" % 1
-[[ -n $stamp_ms ]] && report "exec to first frame (own stamp)" "$stamp_ms" ms 100
-printf '%-34s %10s ms\n' "exec to window mapped (polled)" "$(ms_since_start "$mapped_ns")"
-report "exec to first frame seen (polled)" "$(ms_since_start "$shown_ns")" ms 100
-report "peak memory (VmHWM)" "$peak_mb" MB 20
-[[ $code -eq 255 ]] || echo "note: the program ended with $code on SIGTERM, not 255"
+[[ $code -eq 255 ]] || echo "note: the key probe ended with $code on SIGTERM, not 255"
 exit_with_goals

@@ -96,19 +96,50 @@ std::int64_t UnixNs() {
   return static_cast<std::int64_t>(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
 }
 
-// Full frames: the host presents the whole frame whatever changed.
-void PresentBench(int frames) {
+// The mean time of presenting `frames` frames, each after `change` drew on
+// the last one; only the presentation is timed.
+template <typename Change>
+double PresentMs(int frames, Change change) {
   using Clock = std::chrono::steady_clock;
   Clock::duration total{};
   for (int frame = 0; frame < frames; ++frame) {
-    const int x = frame % velmora::kScreenWidth;
-    velmora::Screen().Put(x, 470, static_cast<std::uint8_t>(velmora::Screen().At(x, 470) ^ 15));
+    change(frame);
     const Clock::time_point start = Clock::now();
     velmora::PresentIfChanged();
     total += Clock::now() - start;
   }
-  const double mean_ms = std::chrono::duration<double, std::milli>(total).count() / frames;
-  std::printf("present-ms-per-frame %.3f\n", mean_ms);
+  return std::chrono::duration<double, std::milli>(total).count() / frames;
+}
+
+// A whole new frame each time, and a clock tick: the clock box redrawn with
+// the next second, of which only the changed digits differ, as the program's
+// clock does it (its box and text place from the program's layout).
+void PresentBench(int frames) {
+  using namespace velmora;
+  const double full_ms = PresentMs(frames, [](int frame) {
+    SetFillStyle(1, frame % 2 == 0 ? 1 : 4);
+    Bar(0, 0, kScreenWidth - 1, kScreenHeight - 1);
+  });
+  DrawTestScreen();
+  PresentIfChanged();
+  const double tick_ms = PresentMs(frames, [](int frame) {
+    SetFillStyle(1, 7);
+    Bar(550, 11, 628, 25);
+    SetColor(1);
+    SetTextJustify(0, 2);
+    const int second = frame % 60;
+    const char text[] = {'1',
+                         '2',
+                         ':',
+                         '3',
+                         '4',
+                         ':',
+                         static_cast<char>('0' + second / 10),
+                         static_cast<char>('0' + second % 10),
+                         '\0'};
+    OutTextXY(557, 15, text);
+  });
+  std::printf("present-full-ms %.3f\npresent-clock-tick-ms %.4f\n", full_ms, tick_ms);
 }
 
 }  // namespace
