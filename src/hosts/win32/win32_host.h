@@ -23,13 +23,17 @@ namespace velmora {
 //   the background colour) enlarged by StretchDIBits with COLORONCOLOR at the
 //   largest whole factor that fits the client area, centred on black. The
 //   window starts at the largest factor whose frame fits the work area; the
-//   manifest makes it per-monitor DPI aware, so no scaling blurs it.
+//   manifest makes it per-monitor DPI aware, so no scaling blurs it. The
+//   whole frame is drawn whatever changed: it costs half a millisecond.
 // - Break: Ctrl+Break in the window, closing the window, Ctrl+C and
 //   Ctrl+Break in the console and closing the console all report a break; a
 //   second one before the first was taken ends the process the default way.
 // - Waiting: MsgWaitForMultipleObjectsEx on the message queue and the break
-//   event; no polling. Waits are as fine as the system timer (15.6 ms unless
-//   another program asked for finer).
+//   event, for as long as the platform's waiting rule allows (a key read:
+//   until input; an idle menu: until the wall clock's next second); no
+//   polling, no timer of its own.
+//   Waits are as fine as the system timer (15.6 ms unless another program
+//   asked for finer), so the clock may turn that much after its second.
 // - Time: QueryPerformanceCounter for pauses, GetLocalTime for the clock.
 // - Console: a real console gets wide characters (any code page shows "■"),
 //   anything else the UTF-8 bytes as they are; only a real console is
