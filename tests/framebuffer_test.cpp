@@ -275,5 +275,23 @@ TEST(FramebufferTest, PutImageCutsAtTheBottomAndRefusesTheRightEdgeAndOffScreenS
   }
 }
 
+// A frame's changed box starts from what was drawn: a background set to
+// the colour it has draws nothing, another colour changes every pixel of
+// index 0.
+TEST(FramebufferTest, OnlyANewBackgroundColourTouchesTheWholeFrame) {
+  Framebuffer frame;
+  frame.TakeDirty();
+  frame.SetBkColor(0);
+  EXPECT_TRUE(frame.TakeDirty().Empty());
+  frame.SetBkColor(16);  // its low four bits: 0 again
+  EXPECT_TRUE(frame.TakeDirty().Empty());
+  frame.SetBkColor(3);
+  const Framebuffer::DirtyBox box = frame.TakeDirty();
+  EXPECT_EQ(box.x1, 0);
+  EXPECT_EQ(box.y1, 0);
+  EXPECT_EQ(box.x2, kScreenWidth - 1);
+  EXPECT_EQ(box.y2, kScreenHeight - 1);
+}
+
 }  // namespace
 }  // namespace velmora

@@ -85,8 +85,11 @@ void Framebuffer::Put(int x, int y, std::uint8_t color) {
 }
 
 void Framebuffer::SetBkColor(int color) {
+  // The program sets black before every framed box (the clock's each second):
+  // only another colour changes what index 0 shows.
+  if (Low4(color) == state_.background) return;
   state_.background = Low4(color);
-  Touch(0, 0, kScreenWidth - 1, kScreenHeight - 1);  // index 0 shows another colour now
+  Touch(0, 0, kScreenWidth - 1, kScreenHeight - 1);
 }
 
 void Framebuffer::SetColor(int color) {

@@ -1,6 +1,7 @@
 #include "platform/graph.h"
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include "platform/host.h"
@@ -15,12 +16,15 @@ namespace {
 Framebuffer::DirtyBox ChangedWithin(const GraphKernel& kernel, const Framebuffer::DirtyBox& box) {
   const std::span<const std::uint8_t> pixels = kernel.screen.Pixels();
   Framebuffer::DirtyBox changed;
+  const auto width = static_cast<std::size_t>(box.x2) - static_cast<std::size_t>(box.x1) + 1;
   for (int y = box.y1; y <= box.y2; ++y) {
     const auto row = pixels.begin() + static_cast<std::ptrdiff_t>(y) * kScreenWidth;
     const auto shown =
         kernel.presented_pixels.begin() + static_cast<std::ptrdiff_t>(y) * kScreenWidth;
-    const auto [first, first_shown] = std::mismatch(row + box.x1, row + box.x2 + 1, shown + box.x1);
-    if (first == row + box.x2 + 1) continue;
+    // Most rows are the same: memcmp settles them many times faster than a
+    // search for the first difference.
+    if (std::memcmp(&row[box.x1], &shown[box.x1], width) == 0) continue;
+    const auto first = std::mismatch(row + box.x1, row + box.x2 + 1, shown + box.x1).first;
     int last = box.x2;
     while (row[last] == shown[last]) --last;
     changed.x1 = std::min(changed.x1, static_cast<int>(first - row));
