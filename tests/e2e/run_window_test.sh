@@ -8,11 +8,14 @@
 # RUNNER starts both programs (wine-run.sh for the Windows build); the break
 # case then closes the window; natively the break cases are signals and the
 # display lost (the window destroyed, the connection or the server killed).
+# WM "openbox" runs the sessions under that window manager: a Windows window
+# too large for the screen with its frame starts maximized, which only a
+# window manager does.
 #
-# usage: run_window_test.sh VELMORA2 VELMORA2_REPLAY E2E_DIR [WORK_DIR [WxH [RUNNER]]]
+# usage: run_window_test.sh VELMORA2 VELMORA2_REPLAY E2E_DIR [WORK_DIR [WxH [RUNNER [WM]]]]
 set -euo pipefail
 
-usage="usage: run_window_test.sh VELMORA2 VELMORA2_REPLAY E2E_DIR [WORK_DIR [WxH [RUNNER]]]"
+usage="usage: run_window_test.sh VELMORA2 VELMORA2_REPLAY E2E_DIR [WORK_DIR [WxH [RUNNER [WM]]]]"
 program=$(realpath "${1:?$usage}")
 replay=$(realpath "${2:?$usage}")
 readonly here=${3:?$usage}
@@ -38,9 +41,20 @@ fail() {
 # shellcheck source=tests/e2e/virtual_display.sh
 source "$(dirname "$0")/virtual_display.sh"
 require_tools "run_window_test (skipped)" "$skip" Xvfb xdotool xwd convert compare
-trap stop_processes EXIT
+readonly wm=${7:-}
+[[ -z $wm ]] || require_tools "run_window_test (skipped)" "$skip" "$wm" xprop
+wm_pid=""
+trap 'stop_processes; [[ -z $wm_pid ]] || kill "$wm_pid" 2>/dev/null || true' EXIT
 
 start_virtual_display "${screen_size}x24" "$work" || fail "Xvfb did not start (see $work/xvfb.log)"
+if [[ -n $wm ]]; then
+  "$wm" --config-file "$here/openbox-rc.xml" >"$work/wm.log" 2>&1 &
+  wm_pid=$!
+  for _ in $(seq 100); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break
+    sleep 0.05
+  done
+fi
 
 # masked_png IN OUT SCALE [ENLARGE]: the frame's part of a window at SCALE
 # (centred, borders cut off), enlarged first when asked, the clock box and
