@@ -50,6 +50,9 @@ std::optional<std::filesystem::path> ClaimScreenshotFile(const std::filesystem::
 // The subfolder of the pictures folder that holds our screenshots.
 inline constexpr std::string_view kScreenshotSubfolder = "Velmora II";
 
+// The window's own title, shown again once a notice has been seen.
+inline constexpr const char* kWindowTitle = "Velmora II";
+
 // How long the window title shows that a screenshot was saved.
 inline constexpr int kScreenshotNoticeMs = 2000;
 

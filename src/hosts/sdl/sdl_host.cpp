@@ -18,6 +18,7 @@
 #include "hosts/sdl/sdl_log.h"
 #include "hosts/sdl/terminal_echo.h"
 #include "hosts/sdl/window_setup.h"
+#include "platform/host_keys.h"
 #include "platform/palette.h"
 #include "platform/scaler.h"
 #include "platform/wait_rule.h"

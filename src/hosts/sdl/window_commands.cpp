@@ -1,15 +1,10 @@
 #include "hosts/sdl/window_commands.h"
 
-#include <cstdio>
-#include <filesystem>
-#include <optional>
 #include <string>
-#include <system_error>
 
 #include "hosts/posix/local_time.h"
-#include "platform/framebuffer.h"
+#include "hosts/screenshot.h"
 #include "platform/host_keys.h"
-#include "testing/png_file.h"
 
 namespace velmora {
 namespace {
@@ -51,20 +46,8 @@ bool WindowCommands::Take(const SDL_KeyboardEvent& key, SDL_Window* window,
 
 void WindowCommands::SaveScreenshot(SDL_Window* window, std::span<const std::uint8_t> shown,
                                     std::uint8_t background, std::int64_t now_ms) {
-  const std::filesystem::path pictures = UserPicturesFolder();
-  std::string notice;
-  const std::optional<std::filesystem::path> path =
-      pictures.empty() ? std::nullopt
-                       : ClaimScreenshotFile(pictures / kScreenshotSubfolder, PosixLocalTime());
-  if (path && WriteIndexedPng(path->string(), kScreenWidth, kScreenHeight, shown, background)) {
-    notice = std::string(kWindowTitle) + " - snimek ulozen: " + path->filename().string();
-  } else {
-    std::error_code ignored;
-    if (path) std::filesystem::remove(*path, ignored);
-    std::fprintf(stderr, "velmora2: the screenshot could not be saved in %s\n",
-                 (pictures / kScreenshotSubfolder).string().c_str());
-    notice = std::string(kWindowTitle) + " - snimek nelze ulozit";
-  }
+  const std::string notice =
+      velmora::SaveScreenshot(UserPicturesFolder(), PosixLocalTime(), shown, background);
   SDL_SetWindowTitle(window, notice.c_str());
   notice_until_ms_ = now_ms + kScreenshotNoticeMs;
   notice_shown_ = true;

@@ -33,7 +33,4 @@ class WindowCommands {
   bool notice_shown_ = false;
 };
 
-// The window's own title.
-inline constexpr const char* kWindowTitle = "Velmora II";
-
 }  // namespace velmora

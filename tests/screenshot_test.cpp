@@ -1,0 +1,52 @@
+#include "hosts/screenshot.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "platform/framebuffer.h"
+#include "platform/host_keys.h"
+#include "support/tool_run.h"
+#include "testing/png_file.h"
+
+namespace velmora {
+namespace {
+
+constexpr LocalTime kTime{2026, 12, 23, 3, 14, 5, 7, 0};
+
+std::vector<std::uint8_t> Ramp() {
+  std::vector<std::uint8_t> frame(std::size_t{kScreenWidth} * kScreenHeight);
+  for (std::size_t i = 0; i < frame.size(); ++i) frame[i] = static_cast<std::uint8_t>(i % 7 * 2);
+  return frame;
+}
+
+TEST(ScreenshotTest, SavesTheFrameAndNamesTheFileInTheTitle) {
+  const TempDir dir;
+  const std::vector<std::uint8_t> frame = Ramp();
+  EXPECT_EQ(SaveScreenshot(dir.Path(), kTime, frame, 1),
+            "Velmora II - snimek ulozen: velmora2-2026-12-23-14-05-07.png");
+  EXPECT_EQ(SaveScreenshot(dir.Path(), kTime, frame, 1),
+            "Velmora II - snimek ulozen: velmora2-2026-12-23-14-05-07-2.png");
+  const auto image =
+      ReadIndexedPng((dir.Path() / "Velmora II" / "velmora2-2026-12-23-14-05-07.png").string());
+  ASSERT_TRUE(image);
+  EXPECT_EQ(image->width, kScreenWidth);
+  EXPECT_EQ(image->height, kScreenHeight);
+  EXPECT_EQ(image->indices, frame);
+}
+
+TEST(ScreenshotTest, AFailureSaysSoAndLeavesNoFile) {
+  const TempDir dir;
+  WriteFileBytes(dir / "Pictures", "a file, not a folder");
+  const std::vector<std::uint8_t> frame = Ramp();
+  EXPECT_EQ(SaveScreenshot(dir.Path() / "Pictures", kTime, frame, 0),
+            "Velmora II - snimek nelze ulozit");
+  EXPECT_EQ(SaveScreenshot({}, kTime, frame, 0), "Velmora II - snimek nelze ulozit");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 1);
+}
+
+}  // namespace
+}  // namespace velmora
