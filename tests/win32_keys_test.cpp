@@ -42,19 +42,37 @@ Step DeadChar(std::uint32_t unit, std::uint32_t lparam) {
   return {{Kind::kDeadChar, unit, lparam}, kPlain};
 }
 
-// The strokes as "character/scan" words, a break as "Break".
+Step Up(std::uint32_t virtual_key, std::uint32_t lparam, KeyState state = kPlain) {
+  // Bits 30 and 31 of a key-up: the key was down and is being released.
+  return {{Kind::kKeyUp, virtual_key, lparam | 3u << 30}, state};
+}
+
+// The strokes as "character/scan" words, a break as "Break", and the window's
+// own commands, in the order they came.
 std::string Translate(const std::vector<Step>& steps) {
   Win32KeyTranslator keys;
   std::vector<InputEvent> events;
-  for (const Step& step : steps) keys.Feed(step.message, step.state, events);
-  keys.Flush(events);
   std::string words;
-  for (const InputEvent& event : events) {
+  const auto add = [&words](const std::string& word) {
     if (!words.empty()) words += ' ';
-    words += event.kind == InputEvent::Kind::kBreak
-                 ? std::string("Break")
-                 : std::to_string(event.key.character) + "/" + std::to_string(event.key.scan);
+    words += word;
+  };
+  const auto take_events = [&] {
+    for (const InputEvent& event : events) {
+      add(event.kind == InputEvent::Kind::kBreak
+              ? std::string("Break")
+              : std::to_string(event.key.character) + "/" + std::to_string(event.key.scan));
+    }
+    events.clear();
+  };
+  for (const Step& step : steps) {
+    const HostCommand command = keys.Feed(step.message, step.state, events);
+    take_events();
+    if (command == HostCommand::kToggleFullscreen) add("Fullscreen");
+    if (command == HostCommand::kScreenshot) add("Screenshot");
   }
+  keys.Flush(events);
+  take_events();
   return words;
 }
 
@@ -128,6 +146,49 @@ TEST(Win32KeysTest, RecordedMessagesGiveTheBiosStrokes) {
       {"an emoji's surrogates, then b",
        {Char(0xD83D, 0), Char(0xDE00, 0), Down('B', Lparam(48)), Char('b', Lparam(48))},
        "98/48"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Translate(c.steps), c.strokes) << c.what;
+  }
+}
+
+// Alt+Enter comes as WM_SYSKEYDOWN with the context bit and a WM_SYSCHAR;
+// Print Screen as a key-up only (the system keeps its key-down), or both
+// where a key-down does come.
+TEST(Win32KeysTest, TheWindowsOwnKeysBecomeCommandsAndNeverStrokes) {
+  const Case cases[] = {
+      {"Alt+Enter",
+       {Down(0x12, Lparam(56, false, true), kAlt), Down(0x0D, Lparam(28, false, true), kAlt),
+        SysChar(0x0D, Lparam(28, false, true)), Up(0x0D, Lparam(28, false, true), kAlt),
+        Up(0x12, Lparam(56))},
+       "Fullscreen"},
+      {"Alt+keypad Enter", {Down(0x0D, Lparam(28, true, true), kAlt)}, "Fullscreen"},
+      {"Alt+Enter by the context bit alone", {Down(0x0D, Lparam(28, false, true))}, "Fullscreen"},
+      {"Alt+Enter held: one switch",
+       {Down(0x0D, Lparam(28, false, true), kAlt), SysChar(0x0D, Lparam(28, false, true)),
+        Down(0x0D, Lparam(28, false, true) | 1u << 30, kAlt),
+        SysChar(0x0D, Lparam(28, false, true) | 1u << 30)},
+       "Fullscreen"},
+      {"Alt+Enter, then a",
+       {Down(0x0D, Lparam(28, false, true), kAlt), Down('A', Lparam(30)), Char('a', Lparam(30))},
+       "Fullscreen 97/30"},
+      {"Enter alone is the program's", {Down(0x0D, Lparam(28)), Char(0x0D, Lparam(28))}, "13/28"},
+      {"Print Screen, key-up only", {Up(0x2C, Lparam(55, true))}, "Screenshot"},
+      {"Print Screen with no scan code", {Up(0x2C, 0)}, "Screenshot"},
+      {"Print Screen, key-down and key-up",
+       {Down(0x2C, Lparam(55, true)), Up(0x2C, Lparam(55, true))},
+       "Screenshot"},
+      {"Print Screen held: one file",
+       {Down(0x2C, Lparam(55, true)), Down(0x2C, Lparam(55, true) | 1u << 30),
+        Up(0x2C, Lparam(55, true))},
+       "Screenshot"},
+      {"Shift+Print Screen", {Up(0x2C, Lparam(55, true), kShift)}, "Screenshot"},
+      {"Ctrl+Print Screen", {Up(0x2C, Lparam(55, true), kCtrl)}, "Screenshot"},
+      {"Alt+Print Screen is the desktop's", {Up(0x2C, Lparam(55, true, true), kAlt)}, ""},
+      {"keypad * is the program's",
+       {Down(0x6A, Lparam(55)), Char('*', Lparam(55)), Up(0x6A, Lparam(55))},
+       "42/55"},
+      {"other key-ups give nothing", {Up('A', Lparam(30)), Up(0x0D, Lparam(28))}, ""},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Translate(c.steps), c.strokes) << c.what;

@@ -26,7 +26,7 @@ done
 [[ -n $(find "$work/velmora2/demo/ZAZNAMY" -type f -print -quit) ]] || fail "no demo records"
 
 # The system's own DLLs, in lower case.
-readonly system_dlls=" kernel32.dll user32.dll gdi32.dll msvcrt.dll advapi32.dll shell32.dll "
+readonly system_dlls=" kernel32.dll user32.dll gdi32.dll msvcrt.dll advapi32.dll shell32.dll ole32.dll "
 for program in "${programs[@]}"; do
   [[ -f $work/velmora2/$program ]] || continue
   imports=$("$objdump" -p "$work/velmora2/$program" | sed -n 's/^\s*DLL Name: //p' | tr '[:upper:]' '[:lower:]')

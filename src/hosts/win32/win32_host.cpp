@@ -1,17 +1,23 @@
 #include "hosts/win32/win32_host.h"
 
+#include <knownfolders.h>
+#include <shlobj.h>
+
 #include <algorithm>
 #include <atomic>
+#include <filesystem>
 #include <string>
 
 #include "build_texts.h"
+#include "hosts/screenshot.h"
+#include "platform/host_keys.h"
 #include "platform/palette.h"
 
 namespace velmora {
 namespace {
 
 constexpr const wchar_t* kWindowClass = L"Velmora2Window";
-constexpr const wchar_t* kWindowTitle = L"Velmora II";
+constexpr UINT_PTR kNoticeTimer = 1;
 // Windows ends a process this long after its console was closed; the program
 // needs far less to write "^C" and exit.
 constexpr DWORD kConsoleCloseGraceMs = 4000;
@@ -76,6 +82,17 @@ std::wstring Widen(std::string_view utf8) {
       L'\0');
   MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, wide.data(), static_cast<int>(wide.size()));
   return wide;
+}
+
+// The user's pictures folder; empty when the system knows none.
+std::filesystem::path KnownPicturesFolder() {
+  PWSTR folder = nullptr;
+  std::filesystem::path path;
+  if (SUCCEEDED(SHGetKnownFolderPath(FOLDERID_Pictures, KF_FLAG_DEFAULT, nullptr, &folder))) {
+    path = folder;
+  }
+  CoTaskMemFree(folder);
+  return path;
 }
 
 }  // namespace
@@ -154,8 +171,9 @@ bool Win32Host::OpenDisplay() {
   keys_.Reset();
   received_.clear();
   shown_.fill(0);
-  window_ = CreateWindowExW(0, kWindowClass, kWindowTitle, style, left, top, size.cx, size.cy,
-                            nullptr, nullptr, instance, this);
+  fullscreen_ = false;
+  window_ = CreateWindowExW(0, kWindowClass, Widen(kWindowTitle).c_str(), style, left, top, size.cx,
+                            size.cy, nullptr, nullptr, instance, this);
   if (window_ == nullptr) return false;
   ShowWindow(window_, show);
   UpdateWindow(window_);
@@ -175,6 +193,7 @@ void Win32Host::CloseDisplay() {
 void Win32Host::Present(const Framebuffer& frame, const Framebuffer::DirtyBox&) {
   if (window_ == nullptr) return;
   std::copy(frame.Pixels().begin(), frame.Pixels().end(), shown_.begin());
+  shown_background_ = frame.State().background;
   for (int index = 0; index < 16; ++index) {
     const Rgb rgb = kVgaPalette[index == 0 ? (frame.State().background & 15) : index];
     bitmap_.colors[static_cast<std::size_t>(index)] = RGBQUAD{rgb.b, rgb.g, rgb.r, 0};
@@ -224,7 +243,48 @@ LRESULT CALLBACK Win32Host::WindowProcedure(HWND window, UINT message, WPARAM wp
 void Win32Host::FeedKey(KeyMessage::Kind kind, WPARAM wparam, LPARAM lparam) {
   const KeyMessage key{kind, static_cast<std::uint32_t>(wparam),
                        static_cast<std::uint32_t>(lparam)};
-  keys_.Feed(key, CurrentKeyState(), received_);
+  switch (keys_.Feed(key, CurrentKeyState(), received_)) {
+    case HostCommand::kToggleFullscreen:
+      ToggleFullscreen();
+      break;
+    case HostCommand::kScreenshot:
+      TakeScreenshot();
+      break;
+    case HostCommand::kNone:
+      break;
+  }
+}
+
+void Win32Host::ToggleFullscreen() {
+  if (fullscreen_) {
+    SetWindowLongPtrW(window_, GWL_STYLE, windowed_style_);
+    SetWindowPlacement(window_, &windowed_placement_);
+    SetWindowPos(window_, nullptr, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOOWNERZORDER | SWP_FRAMECHANGED);
+    fullscreen_ = false;
+    return;
+  }
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof monitor;
+  windowed_placement_.length = sizeof windowed_placement_;
+  if (GetMonitorInfoW(MonitorFromWindow(window_, MONITOR_DEFAULTTONEAREST), &monitor) == 0 ||
+      GetWindowPlacement(window_, &windowed_placement_) == 0) {
+    return;
+  }
+  windowed_style_ = GetWindowLongPtrW(window_, GWL_STYLE);
+  SetWindowLongPtrW(window_, GWL_STYLE,
+                    (windowed_style_ & ~static_cast<LONG_PTR>(WS_OVERLAPPEDWINDOW)) | WS_POPUP);
+  const RECT& area = monitor.rcMonitor;
+  SetWindowPos(window_, HWND_TOP, area.left, area.top, area.right - area.left,
+               area.bottom - area.top, SWP_NOOWNERZORDER | SWP_FRAMECHANGED);
+  fullscreen_ = true;
+}
+
+void Win32Host::TakeScreenshot() {
+  const std::string notice =
+      SaveScreenshot(KnownPicturesFolder(), Now(), shown_, shown_background_);
+  SetWindowTextW(window_, Widen(notice).c_str());
+  SetTimer(window_, kNoticeTimer, kScreenshotNoticeMs, nullptr);
 }
 
 LRESULT Win32Host::OnMessage(UINT message, WPARAM wparam, LPARAM lparam) {
@@ -243,8 +303,15 @@ LRESULT Win32Host::OnMessage(UINT message, WPARAM wparam, LPARAM lparam) {
     case WM_SYSDEADCHAR:
       FeedKey(KeyMessage::Kind::kDeadChar, wparam, lparam);
       return 0;
+    case WM_KEYUP:
     case WM_SYSKEYUP:
       // Releasing Alt or F10 would open the system menu.
+      FeedKey(KeyMessage::Kind::kKeyUp, wparam, lparam);
+      return 0;
+    case WM_TIMER:
+      if (wparam != kNoticeTimer) break;
+      KillTimer(window_, kNoticeTimer);
+      SetWindowTextW(window_, Widen(kWindowTitle).c_str());
       return 0;
     case WM_SYSCOMMAND:
       if ((wparam & 0xFFF0) == SC_KEYMENU) return 0;

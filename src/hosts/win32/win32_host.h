@@ -19,6 +19,10 @@ namespace velmora {
 //   see Win32KeyTranslator. Alt and F10 never reach the system menu, so
 //   Alt+F4 and Alt+Space are the program's keys. Held keys repeat as
 //   Windows repeats them.
+// - The window's own keys: Alt+Enter switches between the window and a
+//   borderless one covering its monitor; Print Screen saves the frame shown
+//   into the pictures folder (the known folder) and says so in the title for
+//   two seconds, until a timer puts the title back.
 // - Presentation: an 8-bit DIB of the frame with the 16 colours (index 0 in
 //   the background colour) enlarged by StretchDIBits with COLORONCOLOR at the
 //   largest whole factor that fits the client area, centred on black. The
@@ -61,6 +65,8 @@ class Win32Host final : public Host {
   static LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
   LRESULT OnMessage(UINT message, WPARAM wparam, LPARAM lparam);
   void FeedKey(KeyMessage::Kind kind, WPARAM wparam, LPARAM lparam);
+  void ToggleFullscreen();
+  void TakeScreenshot();
   // Draws the frame last presented, with its borders, into `dc`.
   void Draw(HDC dc);
   // Dispatches everything queued; true once events arrived.
@@ -80,6 +86,11 @@ class Win32Host final : public Host {
   // What the window shows, kept for WM_PAINT.
   std::array<std::uint8_t, std::size_t{kScreenWidth} * kScreenHeight> shown_{};
   FrameBitmap bitmap_{};
+  std::uint8_t shown_background_ = 0;
+  // The window as it was before it covered its monitor.
+  bool fullscreen_ = false;
+  LONG_PTR windowed_style_ = 0;
+  WINDOWPLACEMENT windowed_placement_{};
   std::int64_t counter_frequency_ = 1;
 };
 

@@ -13,6 +13,11 @@ constexpr std::uint32_t kVkPause = 0x13;
 constexpr std::uint32_t kVkNumpad0 = 0x60;
 constexpr std::uint32_t kVkDecimal = 0x6E;
 constexpr std::uint32_t kVkNumLock = 0x90;
+constexpr std::uint32_t kVkSnapshot = 0x2C;
+
+// lParam's bits: Alt held (the context code), the key was already down.
+constexpr std::uint32_t kAltBit = 1u << 29;
+constexpr std::uint32_t kRepeatBit = 1u << 30;
 
 constexpr KeyStroke kNothing{};
 
@@ -30,14 +35,35 @@ bool IsSurrogate(std::uint32_t unit) {
   return unit >= 0xD800 && unit <= 0xDFFF;
 }
 
+// The command of a key message. Print Screen is named by its virtual key too:
+// Windows gives it no scan code where a program or the system sent it.
+HostCommand CommandOf(const KeyMessage& message, KeyState state) {
+  KeyModifiers modifiers = state.modifiers;
+  modifiers.alt = modifiers.alt || (message.lparam & kAltBit) != 0;
+  const PcKey key = message.wparam == kVkSnapshot ? kPrintScreenKey : PcKeyOf(message.lparam);
+  return HostCommandOf(key, modifiers);
+}
+
 }  // namespace
 
-void Win32KeyTranslator::Feed(const KeyMessage& message, KeyState state,
-                              std::vector<InputEvent>& events) {
+HostCommand Win32KeyTranslator::Feed(const KeyMessage& message, KeyState state,
+                                     std::vector<InputEvent>& events) {
   switch (message.kind) {
-    case KeyMessage::Kind::kKeyDown:
-      OnKeyDown(message, state, events);
-      break;
+    case KeyMessage::Kind::kKeyDown: {
+      const HostCommand command = CommandOf(message, state);
+      if (command == HostCommand::kNone) {
+        OnKeyDown(message, state, events);
+        break;
+      }
+      Flush(events);
+      drop_char_ = true;
+      const bool first = (message.lparam & kRepeatBit) == 0;
+      return command == HostCommand::kToggleFullscreen && first ? command : HostCommand::kNone;
+    }
+    case KeyMessage::Kind::kKeyUp: {
+      const HostCommand command = CommandOf(message, state);
+      return command == HostCommand::kScreenshot ? command : HostCommand::kNone;
+    }
     case KeyMessage::Kind::kChar:
       OnChar(message.wparam, events);
       break;
@@ -48,6 +74,7 @@ void Win32KeyTranslator::Feed(const KeyMessage& message, KeyState state,
       composing_ = true;
       break;
   }
+  return HostCommand::kNone;
 }
 
 void Win32KeyTranslator::Flush(std::vector<InputEvent>& events) {

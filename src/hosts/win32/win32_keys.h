@@ -5,6 +5,7 @@
 
 #include "platform/bios_keys.h"
 #include "platform/host.h"
+#include "platform/host_keys.h"
 
 namespace velmora {
 
@@ -17,6 +18,7 @@ struct KeyMessage {
     kChar,      // WM_CHAR: a UTF-16 unit of the layout's text
     kSysChar,   // WM_SYSCHAR: the text of a key held with Alt
     kDeadChar,  // WM_DEADCHAR and WM_SYSDEADCHAR: a dead key, composing
+    kKeyUp,     // WM_KEYUP and WM_SYSKEYUP
   };
   Kind kind = Kind::kKeyDown;
   std::uint32_t wparam = 0;  // the virtual key, or the UTF-16 unit
@@ -43,9 +45,15 @@ struct KeyState {
 // character: one that comes is an AltGr character, none by the time the
 // queue is drained (Flush) makes it the table's Ctrl+Alt stroke.
 // Ctrl+Break (VK_CANCEL) is a break.
+//
+// The window's own keys (HostCommandOf) never become strokes: Alt+Enter is
+// taken at its first key-down, Print Screen at its key-up, since Windows
+// keeps the key-down of Print Screen for itself (a key-down that does come
+// is only swallowed, so one press is one screenshot).
 class Win32KeyTranslator {
  public:
-  void Feed(const KeyMessage& message, KeyState state, std::vector<InputEvent>& events);
+  // Returns the window's command to carry out, kNone for everything else.
+  HostCommand Feed(const KeyMessage& message, KeyState state, std::vector<InputEvent>& events);
 
   // Called once the message queue is drained: TranslateMessage posts a key's
   // character right behind it, so a key still waiting for one gets none.
