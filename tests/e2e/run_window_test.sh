@@ -56,16 +56,6 @@ if [[ -n $wm ]]; then
   done
 fi
 
-# masked_png IN OUT SCALE [ENLARGE]: the frame's part of a window at SCALE
-# (centred, borders cut off), enlarged first when asked, the clock box and
-# its glyph on the menu bar blacked out.
-masked_png() {
-  local scale=$3
-  local mask="$((530 * scale)),$((8 * scale)) $((640 * scale - 1)),$((29 * scale - 1))"
-  convert "$1" ${4:+-scale "$4"} -gravity center -crop "$((640 * scale))x$((480 * scale))+0+0" \
-    +repage -depth 8 -type TrueColor -fill black -draw "rectangle $mask" "PNG24:$2"
-}
-
 # The session's steps: "keys:WORDS" for xdotool and the same keys as script
 # words for the replay, or "shot:NAME".
 run_session() {

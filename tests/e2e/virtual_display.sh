@@ -52,6 +52,16 @@ wait_for_window() {
   return 1
 }
 
+# masked_png IN OUT SCALE [ENLARGE]: the frame's part of a window at SCALE
+# (centred, borders cut off), enlarged first when asked, the clock box and
+# its glyph on the menu bar blacked out.
+masked_png() {
+  local scale=$3
+  local mask="$((530 * scale)),$((8 * scale)) $((640 * scale - 1)),$((29 * scale - 1))"
+  convert "$1" ${4:+-scale "$4"} -gravity center -crop "$((640 * scale))x$((480 * scale))+0+0" \
+    +repage -depth 8 -type TrueColor -fill black -draw "rectangle $mask" "PNG24:$2"
+}
+
 # Asks the window to close the way a window manager does (WM_DELETE_WINDOW).
 close_window() {
   python3 - "$1" <<'EOF'
