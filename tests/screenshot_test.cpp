@@ -38,6 +38,17 @@ TEST(ScreenshotTest, SavesTheFrameAndNamesTheFileInTheTitle) {
   EXPECT_EQ(image->indices, frame);
 }
 
+// A user's folders are named in the user's language.
+TEST(ScreenshotTest, SavesIntoAFolderNamedBeyondAscii) {
+  const TempDir dir;
+  const std::filesystem::path pictures = dir.Path() / std::filesystem::path(u8"Obr\u00e1zky");
+  const std::vector<std::uint8_t> frame = Ramp();
+  EXPECT_EQ(SaveScreenshot(pictures, kTime, frame, 1),
+            "Velmora II - snimek ulozen: velmora2-2026-12-23-14-05-07.png");
+  EXPECT_TRUE(std::filesystem::is_regular_file(pictures / "Velmora II" /
+                                               "velmora2-2026-12-23-14-05-07.png"));
+}
+
 TEST(ScreenshotTest, AFailureSaysSoAndLeavesNoFile) {
   const TempDir dir;
   WriteFileBytes(dir / "Pictures", "a file, not a folder");

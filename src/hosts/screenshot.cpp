@@ -15,7 +15,7 @@ std::string SaveScreenshot(const std::filesystem::path& pictures, const LocalTim
   const std::filesystem::path folder = pictures / kScreenshotSubfolder;
   const std::optional<std::filesystem::path> path =
       pictures.empty() ? std::nullopt : ClaimScreenshotFile(folder, time);
-  if (path && WriteIndexedPng(path->string(), kScreenWidth, kScreenHeight, shown, background)) {
+  if (path && WriteIndexedPng(*path, kScreenWidth, kScreenHeight, shown, background)) {
     return std::string(kWindowTitle) + " - snimek ulozen: " + path->filename().string();
   }
   std::error_code ignored;

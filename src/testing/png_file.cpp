@@ -31,6 +31,16 @@ struct FileCloser {
 };
 using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
 
+// A new file for writing; on Windows by its wide name, which the C library's
+// narrow names cannot spell outside the system's code page.
+FilePtr OpenNewFile(const std::filesystem::path& path) {
+#ifdef _WIN32
+  return FilePtr(_wfopen(path.c_str(), L"wb"));
+#else
+  return FilePtr(std::fopen(path.c_str(), "wb"));
+#endif
+}
+
 void PutU32(std::vector<std::uint8_t>& bytes, std::uint32_t value) {
   for (int shift = 24; shift >= 0; shift -= 8) {
     bytes.push_back(static_cast<std::uint8_t>(value >> shift));
@@ -140,7 +150,7 @@ struct PixelKind {
 };
 
 // `raw`: the rows, each after its filter type byte; `palette` empty for none.
-bool WritePng(const std::string& path, int width, int height, PixelKind kind,
+bool WritePng(const std::filesystem::path& path, int width, int height, PixelKind kind,
               const std::vector<std::uint8_t>& raw, const std::vector<std::uint8_t>& palette) {
   uLongf packed_size = compressBound(static_cast<uLong>(raw.size()));
   std::vector<std::uint8_t> packed(packed_size);
@@ -161,8 +171,9 @@ bool WritePng(const std::string& path, int width, int height, PixelKind kind,
   AppendChunk(file, "IEND", {});
 
   // Written beside and renamed over, so a failure keeps whatever `path` held.
-  const std::string partial_path = path + ".partial";
-  FilePtr out(std::fopen(partial_path.c_str(), "wb"));
+  std::filesystem::path partial_path = path;
+  partial_path += ".partial";
+  FilePtr out = OpenNewFile(partial_path);
   if (!out) return false;
   const bool written = std::fwrite(file.data(), 1, file.size(), out.get()) == file.size();
   const bool closed = std::fclose(out.release()) == 0;
@@ -170,13 +181,13 @@ bool WritePng(const std::string& path, int width, int height, PixelKind kind,
   std::error_code error;
   if (written && closed) std::filesystem::rename(partial_path, path, error);
   if (written && closed && !error) return true;
-  std::remove(partial_path.c_str());
+  std::filesystem::remove(partial_path, error);
   return false;
 }
 
 }  // namespace
 
-bool WriteIndexedPng(const std::string& path, int width, int height,
+bool WriteIndexedPng(const std::filesystem::path& path, int width, int height,
                      std::span<const std::uint8_t> indices, std::uint8_t background) {
   if (!FitsPng(width, height)) return false;
   const auto row_pixels = static_cast<std::size_t>(width);
@@ -201,7 +212,7 @@ bool WriteIndexedPng(const std::string& path, int width, int height,
   return WritePng(path, width, height, {4, kColorTypePalette}, raw, palette);
 }
 
-bool WriteArgbPng(const std::string& path, int width, int height,
+bool WriteArgbPng(const std::filesystem::path& path, int width, int height,
                   std::span<const std::uint32_t> argb) {
   if (!FitsPng(width, height)) return false;
   const auto row_pixels = static_cast<std::size_t>(width);
@@ -222,7 +233,7 @@ bool WriteArgbPng(const std::string& path, int width, int height,
   return WritePng(path, width, height, {8, kColorTypeRgba}, raw, {});
 }
 
-bool WriteFramePng(const std::string& path, const Framebuffer& frame) {
+bool WriteFramePng(const std::filesystem::path& path, const Framebuffer& frame) {
   return WriteIndexedPng(path, kScreenWidth, kScreenHeight, frame.Pixels(),
                          frame.State().background);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <span>
 #include <string>
@@ -21,14 +22,14 @@ struct IndexedImage {
 // width * height of them). Palette entry 0 shows kVgaPalette[background & 15],
 // as the screen shows index 0 in the background colour. False on any error;
 // the file at `path` is then left as it was.
-bool WriteIndexedPng(const std::string& path, int width, int height,
+bool WriteIndexedPng(const std::filesystem::path& path, int width, int height,
                      std::span<const std::uint8_t> indices, std::uint8_t background = 0);
 
-bool WriteFramePng(const std::string& path, const Framebuffer& frame);
+bool WriteFramePng(const std::filesystem::path& path, const Framebuffer& frame);
 
 // Writes an 8-bit RGBA PNG of `argb` (0xAARRGGBB, straight alpha, width *
 // height of them), as WriteIndexedPng does.
-bool WriteArgbPng(const std::string& path, int width, int height,
+bool WriteArgbPng(const std::filesystem::path& path, int width, int height,
                   std::span<const std::uint32_t> argb);
 
 // Reads a palette PNG of any bit depth as its indices; nullopt for a missing,
