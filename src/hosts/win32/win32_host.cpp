@@ -190,21 +190,22 @@ void Win32Host::CloseDisplay() {
   while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE) != 0) DispatchMessageW(&message);
 }
 
-void Win32Host::Present(const Framebuffer& frame, const Framebuffer::DirtyBox&) {
+void Win32Host::Present(const Framebuffer& frame, const Framebuffer::DirtyBox& changed) {
   if (window_ == nullptr) return;
-  std::copy(frame.Pixels().begin(), frame.Pixels().end(), shown_.begin());
+  CopyBox(frame.Pixels(), changed, shown_);
   shown_background_ = frame.State().background;
   for (int index = 0; index < 16; ++index) {
     const Rgb rgb = kVgaPalette[index == 0 ? (frame.State().background & 15) : index];
     bitmap_.colors[static_cast<std::size_t>(index)] = RGBQUAD{rgb.b, rgb.g, rgb.r, 0};
   }
   const HDC dc = GetDC(window_);
-  Draw(dc);
+  const RECT drawn = Draw(dc, &changed);
   ReleaseDC(window_, dc);
-  ValidateRect(window_, nullptr);
+  // Only what was drawn: a repaint still owed elsewhere stays owed.
+  ValidateRect(window_, &drawn);
 }
 
-void Win32Host::Draw(HDC dc) {
+RECT Win32Host::Draw(HDC dc, const Framebuffer::DirtyBox* box) {
   RECT client{};
   GetClientRect(window_, &client);
   const int scale = FrameScale(client.right, client.bottom);
@@ -212,6 +213,19 @@ void Win32Host::Draw(HDC dc) {
   const int height = kScreenHeight * scale;
   const int left = std::max(0, (static_cast<int>(client.right) - width) / 2);
   const int top = std::max(0, (static_cast<int>(client.bottom) - height) / 2);
+  SetStretchBltMode(dc, COLORONCOLOR);
+  if (box != nullptr) {
+    // Clipped to the box, so that the enlargement is the whole frame's,
+    // pixel for pixel what a repaint draws.
+    const RECT part{left + box->x1 * scale, top + box->y1 * scale, left + (box->x2 + 1) * scale,
+                    top + (box->y2 + 1) * scale};
+    const int saved = SaveDC(dc);
+    IntersectClipRect(dc, part.left, part.top, part.right, part.bottom);
+    StretchDIBits(dc, left, top, width, height, 0, 0, kScreenWidth, kScreenHeight, shown_.data(),
+                  reinterpret_cast<const BITMAPINFO*>(&bitmap_), DIB_RGB_COLORS, SRCCOPY);
+    RestoreDC(dc, saved);
+    return part;
+  }
   const auto black = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
   const RECT borders[] = {
       {0, 0, client.right, top},
@@ -222,9 +236,9 @@ void Win32Host::Draw(HDC dc) {
   for (const RECT& border : borders) {
     if (border.right > border.left && border.bottom > border.top) FillRect(dc, &border, black);
   }
-  SetStretchBltMode(dc, COLORONCOLOR);
   StretchDIBits(dc, left, top, width, height, 0, 0, kScreenWidth, kScreenHeight, shown_.data(),
                 reinterpret_cast<const BITMAPINFO*>(&bitmap_), DIB_RGB_COLORS, SRCCOPY);
+  return client;
 }
 
 LRESULT CALLBACK Win32Host::WindowProcedure(HWND window, UINT message, WPARAM wparam,
@@ -324,7 +338,7 @@ LRESULT Win32Host::OnMessage(UINT message, WPARAM wparam, LPARAM lparam) {
     case WM_PAINT: {
       PAINTSTRUCT paint;
       const HDC dc = BeginPaint(window_, &paint);
-      Draw(dc);
+      Draw(dc, nullptr);
       EndPaint(window_, &paint);
       return 0;
     }

@@ -25,10 +25,11 @@ namespace velmora {
 //   two seconds, until a timer puts the title back.
 // - Presentation: an 8-bit DIB of the frame with the 16 colours (index 0 in
 //   the background colour) enlarged by StretchDIBits with COLORONCOLOR at the
-//   largest whole factor that fits the client area, centred on black. The
-//   window starts at the largest factor whose frame fits the work area; the
-//   manifest makes it per-monitor DPI aware, so no scaling blurs it. The
-//   whole frame is drawn whatever changed: it costs half a millisecond.
+//   largest whole factor that fits the client area, centred on black; a
+//   presentation sends only the changed box (clipped to it), a repaint the
+//   whole client area. The window starts at the largest factor whose frame
+//   fits the work area; the manifest makes it per-monitor DPI aware, so no
+//   scaling blurs it.
 // - Break: Ctrl+Break in the window, closing the window, Ctrl+C and
 //   Ctrl+Break in the console and closing the console all report a break; a
 //   second one before the first was taken ends the process the default way.
@@ -67,8 +68,10 @@ class Win32Host final : public Host {
   void FeedKey(KeyMessage::Kind kind, WPARAM wparam, LPARAM lparam);
   void ToggleFullscreen();
   void TakeScreenshot();
-  // Draws the frame last presented, with its borders, into `dc`.
-  void Draw(HDC dc);
+  // Draws the frame last presented into `dc`: the whole client area with
+  // the borders, or only `box` of the frame, enlarged; returns the client
+  // area's part drawn.
+  RECT Draw(HDC dc, const Framebuffer::DirtyBox* box);
   // Dispatches everything queued; true once events arrived.
   bool PumpMessages();
 
