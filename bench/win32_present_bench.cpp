@@ -1,5 +1,7 @@
 // The Win32 host's frame presentation: the time of one Present of a frame
-// whose every pixel changed, in the window as the desktop opened it.
+// whose every pixel changed, and of one whose clock box alone changed, in the
+// window as the desktop opened it. Prints the median, mean and 95th
+// percentile of each, in milliseconds.
 // usage: velmora_win32_present_bench [FRAMES]
 
 #include <algorithm>
@@ -11,6 +13,7 @@
 #include "hosts/host_factory.h"
 #include "platform/framebuffer.h"
 #include "platform/host.h"
+#include "program/layout.h"
 
 int main(int argc, char** argv) {
   using Clock = std::chrono::steady_clock;
@@ -30,19 +33,26 @@ int main(int argc, char** argv) {
   }
   const velmora::Framebuffer::DirtyBox whole{0, 0, velmora::kScreenWidth - 1,
                                              velmora::kScreenHeight - 1};
+  const velmora::ScreenBox clock = velmora::kClockBox;
+  const velmora::Framebuffer::DirtyBox tick{clock.x1, clock.y1, clock.x2, clock.y2};
   std::vector<velmora::InputEvent> ignored;
-  std::vector<double> times_ms;
-  for (int i = 0; i < frames; ++i) {
-    const Clock::time_point start = Clock::now();
-    host->Present(pictures[static_cast<std::size_t>(i % 2)], whole);
-    times_ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
-    host->WaitEvents(0, velmora::Host::WaitFor::kPauseEnd, ignored);
-  }
+  const auto time_presents = [&](const velmora::Framebuffer::DirtyBox& box) {
+    std::vector<double> times_ms;
+    for (int i = 0; i < frames; ++i) {
+      const Clock::time_point start = Clock::now();
+      host->Present(pictures[static_cast<std::size_t>(i % 2)], box);
+      times_ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+      host->WaitEvents(0, velmora::Host::WaitFor::kPauseEnd, ignored);
+    }
+    std::sort(times_ms.begin(), times_ms.end());
+    double total_ms = 0;
+    for (const double ms : times_ms) total_ms += ms;
+    std::printf("%.3f %.3f %.3f ", times_ms[times_ms.size() / 2], total_ms / frames,
+                times_ms[times_ms.size() * 95 / 100]);
+  };
+  time_presents(whole);
+  time_presents(tick);
+  std::printf("\n");
   host->CloseDisplay();
-  std::sort(times_ms.begin(), times_ms.end());
-  double total_ms = 0;
-  for (const double ms : times_ms) total_ms += ms;
-  std::printf("%.3f %.3f %.3f\n", times_ms[times_ms.size() / 2], total_ms / frames,
-              times_ms[times_ms.size() * 95 / 100]);
   return 0;
 }

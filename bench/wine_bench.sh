@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The Windows build under wine in a virtual X server: one Present of a full
-# frame (median, mean and 95th percentile), and idle CPU at the password
-# gate and in the main menu, of velmora2.exe and of the wine server beside it;
-# each figure beside its goal.
+# frame and of a clock tick (median, mean and 95th percentile), and idle CPU
+# at the password gate and in the main menu, of velmora2.exe and of the wine
+# server beside it; each figure beside its goal.
 #
 # usage: wine_bench.sh [BUILD_DIR] [WxHxDEPTH]   (BUILD_DIR: build/windows)
 set -eu
@@ -29,10 +29,13 @@ start_virtual_display "$screen" "$work" || { echo "wine_bench: Xvfb did not star
 # shellcheck source=bench/goal_report.sh
 source "$root/bench/goal_report.sh"
 
-read -r median mean p95 < <("$run" "$build/velmora_win32_present_bench.exe" 300)
+read -r median mean p95 tick_median tick_mean tick_p95 < <("$run" "$build/velmora_win32_present_bench.exe" 300)
 report "Present, full frame, median" "$median" ms 2
 report "Present, full frame, mean" "$mean" ms 2
 report "Present, full frame, 95th percentile" "$p95" ms 4
+report "Present, clock tick, median" "$tick_median" ms 2
+report "Present, clock tick, mean" "$tick_mean" ms 2
+report "Present, clock tick, 95th percentile" "$tick_p95" ms 4
 
 mkdir -p "$work/run/ZAZNAMY"
 echo Heslo1 | "$run" "$build/velmora2-config.exe" --password-stdin --log on \
