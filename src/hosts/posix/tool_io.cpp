@@ -12,6 +12,8 @@
 #include <iostream>
 #include <string_view>
 
+#include "hosts/posix/signal_handlers.h"
+
 namespace velmora {
 namespace {
 
@@ -19,32 +21,6 @@ namespace fs = std::filesystem;
 
 // The signals that end a process from its terminal or a supervisor.
 constexpr std::array kEndingSignals = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
-
-// Installs `handler` for the ending signals for the object's lifetime, except
-// those ignored at start: a tool started under nohup stays immune.
-class EndingSignalHandlers {
- public:
-  explicit EndingSignalHandlers(void (*handler)(int)) {
-    for (std::size_t i = 0; i < kEndingSignals.size(); ++i) {
-      sigaction(kEndingSignals[i], nullptr, &previous_[i]);
-      if (previous_[i].sa_handler == SIG_IGN) continue;
-      struct sigaction action {};
-      action.sa_handler = handler;
-      sigemptyset(&action.sa_mask);
-      sigaction(kEndingSignals[i], &action, nullptr);
-    }
-  }
-  ~EndingSignalHandlers() {
-    for (std::size_t i = 0; i < kEndingSignals.size(); ++i) {
-      sigaction(kEndingSignals[i], &previous_[i], nullptr);
-    }
-  }
-  EndingSignalHandlers(const EndingSignalHandlers&) = delete;
-  EndingSignalHandlers& operator=(const EndingSignalHandlers&) = delete;
-
- private:
-  std::array<struct sigaction, kEndingSignals.size()> previous_{};
-};
 
 // Holds the ending signals back for its lifetime: what a handler reads is
 // never half made.
@@ -91,7 +67,8 @@ void RemoveTemporaryAndDie(int signal_number) {
 // system's limit.
 class TemporaryFile {
  public:
-  explicit TemporaryFile(const fs::path& directory) : handlers_(RemoveTemporaryAndDie) {
+  explicit TemporaryFile(const fs::path& directory)
+      : handlers_(kEndingSignals, RemoveTemporaryAndDie) {
     const EndingSignalsBlocked blocked;
     temporary_path = (directory / ".velmora2-XXXXXX").string();
     // mkstemp makes the file readable by its owner only from the start.
@@ -132,7 +109,7 @@ class TemporaryFile {
   }
 
  private:
-  EndingSignalHandlers handlers_;
+  SignalHandlers handlers_;
   int descriptor_ = -1;
   int open_error_ = 0;
 };
@@ -146,7 +123,7 @@ bool StdinIsTerminal() {
 std::optional<std::string> ReadHiddenLine(const char* prompt) {
   std::cerr << prompt << std::flush;
   if (tcgetattr(STDIN_FILENO, &saved_terminal) != 0) return std::nullopt;
-  const EndingSignalHandlers handlers(RestoreTerminalAndDie);
+  const SignalHandlers handlers(kEndingSignals, RestoreTerminalAndDie);
   termios quiet = saved_terminal;
   quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
   quiet.c_lflag |= ECHONL;

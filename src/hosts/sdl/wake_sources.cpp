@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstdint>
 
+#include "hosts/sdl/break_signals.h"
 #include "hosts/sdl/terminal_echo.h"
 
 namespace velmora {
@@ -55,7 +56,9 @@ WakeSources::WakeSources() {
   }
   signal_break = false;
   if (signal_pipe[0] >= 0) Drain(signal_pipe[0]);
-  break_signals_.emplace(OnBreakSignal);
+  // Restarted: a read or write of SDL or Xlib that a signal interrupts goes
+  // on instead of failing; the wait learns of the signal through the pipe.
+  break_signals_.emplace(kBreakSignals, OnBreakSignal, SA_RESTART);
   // Without it (an old kernel) a wait still ends within a second.
   clock_fd_ = timerfd_create(CLOCK_REALTIME, TFD_CLOEXEC | TFD_NONBLOCK);
   ArmClockWatch();

@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "hosts/sdl/break_signals.h"
+#include "hosts/posix/signal_handlers.h"
 
 namespace velmora {
 
@@ -33,7 +33,7 @@ class WakeSources {
  private:
   void ArmClockWatch();
 
-  std::optional<BreakSignalHandlers> break_signals_;
+  std::optional<SignalHandlers> break_signals_;
   int clock_fd_ = -1;
 };
 
