@@ -21,6 +21,9 @@
 
 #include "platform/text_file.h"
 #include "support/temp_dir.h"
+#ifndef _WIN32
+#include "support/odd_entries.h"
+#endif
 
 namespace velmora {
 namespace {
@@ -334,25 +337,20 @@ TEST_F(FindTest, AListedNameOpensTheEntryItStandsFor) {
   struct Case {
     const char* label;
     const char* other;  // made as `kind` beside the regular "readme.txt"
-    enum { kFifo, kDanglingLink, kDirectory } kind;
+    OddEntry kind;
   };
   const Case cases[] = {
-      {"FIFO differing in case", "Readme.TXT", Case::kFifo},
-      {"dangling link differing in case", "Readme.TXT", Case::kDanglingLink},
-      {"FIFO of the listed name", "README.TXT", Case::kFifo},
-      {"directory first in byte order", "README.TXT", Case::kDirectory},
+      {"FIFO differing in case", "Readme.TXT", OddEntry::kFifo},
+      {"dangling link differing in case", "Readme.TXT", OddEntry::kDanglingLink},
+      {"FIFO of the listed name", "README.TXT", OddEntry::kFifo},
+      {"directory first in byte order", "README.TXT", OddEntry::kDirectory},
   };
   for (const Case& entry : cases) {
     SCOPED_TRACE(entry.label);
     fs::remove_all("ZAZNAMY");
     Touch("ZAZNAMY/readme.txt");
     std::ofstream("ZAZNAMY/readme.txt") << "regular";
-    const fs::path other = fs::path("ZAZNAMY") / entry.other;
-    if (entry.kind == Case::kFifo) {
-      ASSERT_EQ(mkfifo(other.c_str(), 0600), 0);
-    }
-    if (entry.kind == Case::kDanglingLink) fs::create_symlink("gone", other);
-    if (entry.kind == Case::kDirectory) fs::create_directory(other);
+    ASSERT_TRUE(MakeOddEntry(fs::path("ZAZNAMY") / entry.other, entry.kind));
     const std::vector<std::string> listed = FindAll("ZAZNAMY\\*.*");
     ASSERT_EQ(listed.size(), 1u);
     TextFile file;

@@ -18,6 +18,9 @@
 #include "platform/program_exit.h"
 #include "support/run_until_exit.h"
 #include "support/temp_dir.h"
+#ifndef _WIN32
+#include "support/odd_entries.h"
+#endif
 #include "testing/scripted_host.h"
 
 namespace velmora {
@@ -192,26 +195,21 @@ TEST_F(TextFileTest, ANameOpensTheRegularFileBeforeAnythingElse) {
   struct Case {
     const char* label;
     const char* other;  // made as `kind` beside the regular "Velmora2.cfg"
-    enum { kFifo, kDirectory, kDanglingLink } kind;
+    OddEntry kind;
   };
   const Case cases[] = {
-      {"FIFO of the exact name", "velmora2.cfg", Case::kFifo},
-      {"directory of the exact name", "velmora2.cfg", Case::kDirectory},
-      {"dangling link of the exact name", "velmora2.cfg", Case::kDanglingLink},
-      {"FIFO first in byte order", "VELMORA2.CFG", Case::kFifo},
-      {"directory first in byte order", "VELMORA2.CFG", Case::kDirectory},
+      {"FIFO of the exact name", "velmora2.cfg", OddEntry::kFifo},
+      {"directory of the exact name", "velmora2.cfg", OddEntry::kDirectory},
+      {"dangling link of the exact name", "velmora2.cfg", OddEntry::kDanglingLink},
+      {"FIFO first in byte order", "VELMORA2.CFG", OddEntry::kFifo},
+      {"directory first in byte order", "VELMORA2.CFG", OddEntry::kDirectory},
   };
   for (const Case& entry : cases) {
     SCOPED_TRACE(entry.label);
     const fs::path dir = dir_ / "case";
     fs::remove_all(dir);
     Write("case/Velmora2.cfg", "regular\r\n");
-    const fs::path other = dir / entry.other;
-    if (entry.kind == Case::kFifo) {
-      ASSERT_EQ(mkfifo(other.c_str(), 0600), 0);
-    }
-    if (entry.kind == Case::kDirectory) fs::create_directory(other);
-    if (entry.kind == Case::kDanglingLink) fs::create_symlink(dir / "gone", other);
+    ASSERT_TRUE(MakeOddEntry(dir / entry.other, entry.kind));
     ASSERT_EQ(OpenTextFile(file_, Text((dir / "velmora2.cfg").string())), 0);
     EXPECT_EQ(std::string(ReadTextLine(file_).View()), "regular");
     CloseTextFile(file_);

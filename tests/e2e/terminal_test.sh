@@ -43,23 +43,33 @@ start_virtual_display 640x480x24 "$work" || fail "Xvfb did not start (see $work/
 cp -r "$here/listing" "$work/run"
 tmux -L "$socket" -f /dev/null new-session -d -x 100 -y 30 -e "DISPLAY=$DISPLAY" \
   -e "SDL_VIDEODRIVER=x11" "bash --norc --noprofile"
-command="PS1='$ '; stty -a >'$work/before'; cd '$work/run'; '$program';"
-command+=" echo \"code=\$?\" >'$work/code'; stty -a >'$work/after'"
-tmux -L "$socket" send-keys -l "$command"
+tmux -L "$socket" send-keys -l "PS1='$ '"
 tmux -L "$socket" send-keys Enter
 
-for _ in $(seq 200); do
-  xdotool search --name "^$title\$" >/dev/null 2>&1 && break
-  sleep 0.025
-done
-xdotool search --name "^$title\$" >/dev/null 2>&1 || fail "no window"
-sleep 0.5
+# start_in_pane CASE: velmora2 started in the pane, the terminal's settings
+# saved before and after it, its exit code kept; waits for its window.
+start_in_pane() {
+  rm -f "$work/code" "$work/before" "$work/after"
+  local command="stty -a >'$work/before'; cd '$work/run'; '$program';"
+  command+=" echo \"code=\$?\" >'$work/code'; stty -a >'$work/after'"
+  tmux -L "$socket" send-keys -l "$command"
+  tmux -L "$socket" send-keys Enter
+  wait_for_window "$title" >/dev/null || fail "$1: no window"
+  sleep 0.5
+}
+
+# ended: true once the command in the pane has ended, within 5 s.
+ended() {
+  for _ in $(seq 200); do
+    [[ -s $work/after ]] && return 0
+    sleep 0.025
+  done
+  return 1
+}
+
+start_in_pane "Ctrl+C"
 tmux -L "$socket" send-keys C-c
-for _ in $(seq 200); do
-  [[ -s $work/after ]] && break
-  sleep 0.025
-done
-[[ -s $work/after ]] || fail "velmora2 did not end on Ctrl+C"
+ended || fail "velmora2 did not end on Ctrl+C"
 tmux -L "$socket" capture-pane -p -S - >"$work/pane"
 
 [[ $(cat "$work/code") == "code=255" ]] || fail "exit code $(cat "$work/code"), not 255"
@@ -114,26 +124,14 @@ done
 
 # The X server ended while velmora2 waits in the pane: the break path too, and
 # the terminal as it was (last: the display is gone afterwards).
-rm -f "$work/code" "$work/before" "$work/after"
 carets_before=$(tmux -L "$socket" capture-pane -p -S - | grep -o '\^C' | wc -l)
-command="stty -a >'$work/before'; cd '$work/run'; '$program';"
-command+=" echo \"code=\$?\" >'$work/code'; stty -a >'$work/after'"
-tmux -L "$socket" send-keys -l "$command"
-tmux -L "$socket" send-keys Enter
-for _ in $(seq 200); do
-  xdotool search --name "^$title\$" >/dev/null 2>&1 && break
-  sleep 0.025
-done
-xdotool search --name "^$title\$" >/dev/null 2>&1 || fail "server ended: no window"
-sleep 0.5
+start_in_pane "server ended"
 kill "$xvfb_pid"
 xvfb_pid=""
-for _ in $(seq 200); do
-  [[ -s $work/after ]] && break
-  sleep 0.025
-done
+ended_ok=0
+ended && ended_ok=1
 tmux -L "$socket" capture-pane -p -S - >"$work/pane-server"
-[[ -s $work/after ]] || fail "velmora2 did not end when the X server did"
+((ended_ok)) || fail "velmora2 did not end when the X server did"
 [[ $(cat "$work/code") == "code=255" ]] || fail "server ended: $(cat "$work/code"), not 255"
 carets=$(grep -o '\^C' "$work/pane-server" | wc -l)
 [[ $carets -eq $((carets_before + 1)) ]] ||
