@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <thread>
 
 #include "platform/dir_search.h"
 #include "platform/internal.h"
@@ -58,6 +60,13 @@ TEST(HiddenAttributeTest, HiddenAndSystemFilesAreLeftOutAsDotFilesAre) {
   // hidden one, Windows does not).
   WriteFileBytes(records / ".TECKA.TXT", "zaznam\r\n");
   EXPECT_EQ(Listing(records), "ADRESAR.TXT CTENI.TXT");
+  // A mark set later leaves the folder's time as it was; the folder's time
+  // cannot be set back here, so it ages past the listing cache's quiet time.
+  std::this_thread::sleep_for(std::chrono::milliseconds(3500));
+  EXPECT_EQ(Listing(records), "ADRESAR.TXT CTENI.TXT");
+  const std::string hide = "attrib +h \"" + (records / "ADRESAR.TXT").string() + "\"";
+  ASSERT_EQ(std::system(hide.c_str()), 0);
+  EXPECT_EQ(Listing(records), "CTENI.TXT");
   // A read-only file would outlast the temporary directory.
   const std::string writable = "attrib -r \"" + (records / "CTENI.TXT").string() + "\"";
   EXPECT_EQ(std::system(writable.c_str()), 0);

@@ -189,7 +189,8 @@ const std::vector<ShortName>& FileShortNames(const fs::path& directory) {
   for (std::size_t i = 0; i < entries.Size(); ++i) {
     if (entries.Kind(i) == EntryKind::kFile) cache.files.push_back(short_names[i]);
   }
-  if (!error && !entries.HasLinks() && modified + kQuietTime < read_at) {
+  if (!error && !entries.HasLinks() && !SystemHasHiddenAttribute() &&
+      modified + kQuietTime < read_at) {
     cache.directory = directory;
     cache.modified = modified;
   }

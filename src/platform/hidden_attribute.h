@@ -11,4 +11,9 @@ namespace velmora {
 // src/hosts, so the program, its tools and its tests see one listing.
 bool HasHiddenAttribute(const std::filesystem::path& path);
 
+// Whether the system has such marks. Setting or clearing one leaves the
+// directory's modification time as it was, so there no time stamp proves a
+// listing unchanged.
+bool SystemHasHiddenAttribute();
+
 }  // namespace velmora

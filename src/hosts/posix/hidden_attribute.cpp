@@ -6,4 +6,8 @@ bool HasHiddenAttribute(const std::filesystem::path&) {
   return false;
 }
 
+bool SystemHasHiddenAttribute() {
+  return false;
+}
+
 }  // namespace velmora

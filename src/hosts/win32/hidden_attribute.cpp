@@ -10,4 +10,8 @@ bool HasHiddenAttribute(const std::filesystem::path& path) {
          (attributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM)) != 0;
 }
 
+bool SystemHasHiddenAttribute() {
+  return true;
+}
+
 }  // namespace velmora
