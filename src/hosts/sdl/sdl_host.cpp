@@ -95,6 +95,7 @@ bool SdlHost::OpenDisplay() {
     SDL_SetError("%d bytes a pixel", surface->format->BytesPerPixel);
     return fail("unsupported window surface");
   }
+  PrefaultSurface(surface);
   keys_.Reset();
   shown_.fill(0);
   shown_background_ = 0;

@@ -18,4 +18,8 @@ void PrepareProgramIcon();
 // Gives the window the program's icon (_NET_WM_ICON on X11).
 void SetProgramIcon(SDL_Window* window);
 
+// Has the kernel put memory under a new window surface before the first
+// frame is drawn into it (see window_setup.cpp).
+void PrefaultSurface(const SDL_Surface* surface);
+
 }  // namespace velmora
