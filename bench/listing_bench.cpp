@@ -15,12 +15,12 @@
 #include <string_view>
 #include <thread>
 
-#include "platform/graph.h"
-#include "platform/internal.h"
+#include "hosts/scripted/scripted_host.h"
 #include "program/globals.h"
+#include "runtime/embedding.h"
+#include "runtime/graph.h"
 #include "screen/workspace.h"
 #include "support/temp_dir.h"
-#include "testing/scripted_host.h"
 
 namespace velmora {
 namespace {

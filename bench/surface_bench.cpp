@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/framebuffer.h"
-#include "platform/graph.h"
-#include "platform/internal.h"
-#include "platform/text.h"
+#include "gfx/framebuffer.h"
+#include "runtime/embedding.h"
+#include "runtime/graph.h"
 #include "screen/primitives.h"
+#include "text/text.h"
 
 namespace velmora {
 namespace {

@@ -10,10 +10,10 @@
 #include <cstdlib>
 #include <vector>
 
-#include "hosts/host_factory.h"
-#include "platform/framebuffer.h"
-#include "platform/host.h"
+#include "gfx/framebuffer.h"
+#include "hosts/shared/host_factory.h"
 #include "program/layout.h"
+#include "runtime/host.h"
 
 int main(int argc, char** argv) {
   using Clock = std::chrono::steady_clock;

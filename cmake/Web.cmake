@@ -2,20 +2,17 @@
 # and velmora2.wasm, the demo directory built into the module.
 set(VELMORA_WEB_SITE_DIR "${CMAKE_SOURCE_DIR}/build/web" CACHE PATH "Where the page's files go")
 
-add_library(velmora_host_web STATIC src/hosts/web/web_host.cpp src/hosts/web/desktop_host.cpp
-                                    src/hosts/posix/local_time.cpp)
-target_link_libraries(velmora_host_web PUBLIC velmora_platform velmora_web_keys)
-
 # ProgramExit crosses the waits, so exceptions must unwind through ASYNCIFY's
 # frames: emscripten's JavaScript-based exceptions do, wasm exceptions do not.
-target_compile_options(velmora_platform PRIVATE -fexceptions)
-target_compile_options(velmora_program PRIVATE -fexceptions)
-target_compile_options(velmora_host_web PRIVATE -fexceptions)
-target_compile_options(velmora_web_keys PRIVATE -fexceptions)
+foreach(layer velmora_text velmora_gfx velmora_os velmora_runtime velmora_program velmora_screen
+              velmora_access velmora_menus velmora_app velmora_host_shared velmora_keymaps
+              velmora_host_web)
+  target_compile_options(${layer} PRIVATE -fexceptions)
+endforeach()
 
 add_executable(velmora2 src/main_web.cpp)
 target_compile_options(velmora2 PRIVATE -fexceptions)
-target_link_libraries(velmora2 PRIVATE velmora_program velmora_host_web)
+target_link_libraries(velmora2 PRIVATE velmora_app velmora_host_web)
 set_target_properties(velmora2 PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${VELMORA_WEB_SITE_DIR})
 target_link_options(velmora2 PRIVATE
   -fexceptions

@@ -10,12 +10,12 @@
 #include "app/config.h"
 #include "deployment.h"
 #include "fuzz_support.h"
-#include "platform/internal.h"
-#include "platform/program_exit.h"
-#include "platform/text_file.h"
+#include "hosts/scripted/scripted_host.h"
 #include "program/globals.h"
 #include "program/password.h"
-#include "testing/scripted_host.h"
+#include "runtime/embedding.h"
+#include "runtime/program_exit.h"
+#include "runtime/text_file.h"
 
 namespace velmora {
 namespace {

@@ -18,13 +18,13 @@
 #include "app/config.h"
 #include "config_file.h"
 #include "fuzz_support.h"
-#include "hosts/tool_io.h"
-#include "platform/internal.h"
-#include "platform/program_exit.h"
-#include "platform/text_file.h"
+#include "hosts/scripted/scripted_host.h"
+#include "os/tool_io.h"
 #include "program/globals.h"
 #include "program/password.h"
-#include "testing/scripted_host.h"
+#include "runtime/embedding.h"
+#include "runtime/program_exit.h"
+#include "runtime/text_file.h"
 
 namespace velmora {
 namespace {

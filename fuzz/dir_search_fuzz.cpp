@@ -18,9 +18,9 @@
 #include <vector>
 
 #include "fuzz_support.h"
-#include "platform/dir_search.h"
-#include "platform/internal.h"
-#include "platform/text_file.h"
+#include "runtime/dir_search.h"
+#include "runtime/embedding.h"
+#include "runtime/text_file.h"
 
 namespace velmora {
 namespace {

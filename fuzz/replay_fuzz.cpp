@@ -16,8 +16,8 @@
 
 #include "app/config.h"
 #include "fuzz_support.h"
-#include "platform/text.h"
-#include "testing/scripted_host.h"
+#include "hosts/scripted/scripted_host.h"
+#include "text/text.h"
 
 int ReplayMain(int argc, char** argv);
 

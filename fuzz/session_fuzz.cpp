@@ -16,10 +16,10 @@
 #include "app/config.h"
 #include "app/driver.h"
 #include "fuzz_support.h"
-#include "platform/bios_keys.h"
-#include "platform/framebuffer.h"
-#include "platform/internal.h"
-#include "testing/scripted_host.h"
+#include "gfx/framebuffer.h"
+#include "hosts/scripted/scripted_host.h"
+#include "runtime/bios_keys.h"
+#include "runtime/embedding.h"
 
 namespace velmora {
 namespace {

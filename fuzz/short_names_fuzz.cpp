@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "fuzz_support.h"
-#include "platform/short_names.h"
+#include "runtime/short_names.h"
 
 namespace velmora {
 namespace {

@@ -1,6 +1,6 @@
 #include "app/driver.h"
-#include "hosts/host_factory.h"
-#include "platform/internal.h"
+#include "hosts/shared/host_factory.h"
+#include "runtime/embedding.h"
 
 // The program takes no arguments and reads no environment: its configuration
 // is velmora2.cfg in the current directory.

@@ -1,8 +1,8 @@
 #include <unistd.h>
 
 #include "app/driver.h"
-#include "hosts/host_factory.h"
-#include "platform/internal.h"
+#include "hosts/shared/host_factory.h"
+#include "runtime/embedding.h"
 
 // The web page's entry in place of main(): the page starts the program in the
 // directory of the files it runs on, and may start it again once it ended.

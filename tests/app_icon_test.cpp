@@ -1,4 +1,4 @@
-#include "platform/app_icon.h"
+#include "hosts/shared/app_icon.h"
 
 #include <gtest/gtest.h>
 

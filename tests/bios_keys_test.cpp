@@ -1,4 +1,4 @@
-#include "platform/bios_keys.h"
+#include "runtime/bios_keys.h"
 
 #include <gtest/gtest.h>
 

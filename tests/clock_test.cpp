@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/fill_patterns.h"
-#include "platform/graph.h"
-#include "platform/internal.h"
-#include "platform/palette.h"
-#include "platform/timing.h"
+#include "gfx/fill_patterns.h"
+#include "gfx/palette.h"
 #include "program/globals.h"
 #include "program/layout.h"
+#include "runtime/embedding.h"
+#include "runtime/graph.h"
+#include "runtime/timing.h"
 #include "support/golden.h"
 #include "support/screen_reading.h"
 #include "support/session.h"

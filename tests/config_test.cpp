@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "platform/program_exit.h"
 #include "program/globals.h"
 #include "program/password.h"
+#include "runtime/program_exit.h"
 #include "support/run_until_exit.h"
 #include "support/session.h"
 

@@ -1,4 +1,4 @@
-#include "platform/dir_search.h"
+#include "runtime/dir_search.h"
 
 #include <gtest/gtest.h>
 #ifndef _WIN32
@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/text_file.h"
+#include "runtime/text_file.h"
 #include "support/temp_dir.h"
 #ifndef _WIN32
 #include "support/odd_entries.h"

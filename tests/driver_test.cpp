@@ -5,9 +5,9 @@
 #include <string_view>
 #include <tuple>
 
-#include "platform/graph.h"
-#include "platform/internal.h"
 #include "program/globals.h"
+#include "runtime/embedding.h"
+#include "runtime/graph.h"
 #include "support/layout_names.h"
 #include "support/session.h"
 

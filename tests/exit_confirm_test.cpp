@@ -5,10 +5,10 @@
 #include <string>
 #include <tuple>
 
-#include "platform/graph.h"
-#include "platform/internal.h"
-#include "platform/keyboard.h"
 #include "program/globals.h"
+#include "runtime/embedding.h"
+#include "runtime/graph.h"
+#include "runtime/keyboard.h"
 #include "support/golden.h"
 #include "support/layout_names.h"
 #include "support/session.h"

@@ -1,12 +1,12 @@
-#include "platform/framebuffer.h"
+#include "gfx/framebuffer.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "platform/fill_patterns.h"
-#include "platform/graph.h"
-#include "platform/internal.h"
+#include "gfx/fill_patterns.h"
+#include "runtime/embedding.h"
+#include "runtime/graph.h"
 #include "support/surface_probe.h"
 
 namespace velmora {

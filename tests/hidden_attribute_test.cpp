@@ -1,4 +1,4 @@
-#include "platform/hidden_attribute.h"
+#include "os/hidden_attribute.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,8 @@
 #include <string>
 #include <thread>
 
-#include "platform/dir_search.h"
-#include "platform/internal.h"
+#include "runtime/dir_search.h"
+#include "runtime/embedding.h"
 #include "support/temp_dir.h"
 
 // Windows only: the hidden and system attributes leave a record out of the

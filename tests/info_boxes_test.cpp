@@ -7,12 +7,12 @@
 #include <string>
 #include <tuple>
 
+#include "gfx/palette.h"
 #include "menus/main_menu.h"
-#include "platform/graph.h"
-#include "platform/internal.h"
-#include "platform/palette.h"
 #include "program/globals.h"
 #include "program/layout.h"
+#include "runtime/embedding.h"
+#include "runtime/graph.h"
 #include "support/golden.h"
 #include "support/layout_names.h"
 #include "support/session.h"

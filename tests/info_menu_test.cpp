@@ -8,12 +8,12 @@
 #include <tuple>
 #include <vector>
 
+#include "gfx/palette.h"
 #include "menus/main_menu.h"
-#include "platform/graph.h"
-#include "platform/internal.h"
-#include "platform/palette.h"
 #include "program/globals.h"
 #include "program/layout.h"
+#include "runtime/embedding.h"
+#include "runtime/graph.h"
 #include "support/golden.h"
 #include "support/layout_names.h"
 #include "support/menu_probe.h"

@@ -1,10 +1,10 @@
-#include "platform/keyboard.h"
+#include "runtime/keyboard.h"
 
 #include <gtest/gtest.h>
 
-#include "platform/console.h"
-#include "platform/program_exit.h"
-#include "platform/timing.h"
+#include "runtime/console.h"
+#include "runtime/program_exit.h"
+#include "runtime/timing.h"
 #include "support/run_until_exit.h"
 #include "support/session.h"
 

@@ -10,9 +10,9 @@
 #include <utility>
 #include <vector>
 
-#include "platform/graph.h"
-#include "platform/internal.h"
-#include "platform/palette.h"
+#include "gfx/palette.h"
+#include "runtime/embedding.h"
+#include "runtime/graph.h"
 #include "screen/workspace.h"
 #include "support/layout_names.h"
 #include "support/screen_reading.h"

@@ -4,11 +4,11 @@
 #include <string>
 #include <tuple>
 
-#include "platform/graph.h"
-#include "platform/internal.h"
-#include "platform/palette.h"
+#include "gfx/palette.h"
 #include "program/globals.h"
 #include "program/layout.h"
+#include "runtime/embedding.h"
+#include "runtime/graph.h"
 #include "support/layout_names.h"
 #include "support/menu_probe.h"
 #include "support/session.h"

@@ -7,10 +7,10 @@
 #include <string>
 #include <tuple>
 
-#include "platform/graph.h"
-#include "platform/internal.h"
-#include "platform/palette.h"
+#include "gfx/palette.h"
 #include "program/globals.h"
+#include "runtime/embedding.h"
+#include "runtime/graph.h"
 #include "screen/workspace.h"
 #include "support/golden.h"
 #include "support/layout_names.h"

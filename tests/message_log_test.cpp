@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/fill_patterns.h"
-#include "platform/graph.h"
-#include "platform/internal.h"
-#include "platform/palette.h"
+#include "gfx/fill_patterns.h"
+#include "gfx/palette.h"
 #include "program/globals.h"
 #include "program/layout.h"
+#include "runtime/embedding.h"
+#include "runtime/graph.h"
 #include "screen/workspace.h"
 #include "support/screen_reading.h"
 #include "support/session.h"

@@ -11,13 +11,13 @@
 #include <variant>
 #include <vector>
 
-#include "platform/font.h"
-#include "platform/graph.h"
-#include "platform/internal.h"
-#include "platform/palette.h"
-#include "platform/program_exit.h"
+#include "gfx/font.h"
+#include "gfx/palette.h"
 #include "program/globals.h"
 #include "program/layout.h"
+#include "runtime/embedding.h"
+#include "runtime/graph.h"
+#include "runtime/program_exit.h"
 #include "screen/workspace.h"
 #include "support/golden.h"
 #include "support/run_until_exit.h"

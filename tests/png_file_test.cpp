@@ -1,5 +1,3 @@
-#include "testing/png_file.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,10 +8,12 @@
 #include <utility>
 #include <vector>
 
-#include "platform/framebuffer.h"
-#include "platform/palette.h"
+#include "gfx/framebuffer.h"
+#include "gfx/palette.h"
+#include "gfx/png_writer.h"
 #include "support/golden.h"
 #include "support/index_ramp.h"
+#include "support/png_reader.h"
 #include "support/temp_dir.h"
 
 namespace velmora {

@@ -7,11 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/framebuffer.h"
-#include "platform/palette.h"
+#include "gfx/framebuffer.h"
+#include "gfx/palette.h"
+#include "gfx/png_writer.h"
 #include "support/index_ramp.h"
+#include "support/png_reader.h"
 #include "support/temp_dir.h"
-#include "testing/png_file.h"
 
 // Our PNG files against libpng, an independent codec, where it is installed:
 // what any viewer shows for the files we write, and files of every bit depth

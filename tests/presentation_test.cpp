@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "gfx/fill_patterns.h"
+#include "gfx/palette.h"
 #include "menus/main_menu.h"
-#include "platform/fill_patterns.h"
-#include "platform/graph.h"
-#include "platform/keyboard.h"
-#include "platform/palette.h"
 #include "program/layout.h"
+#include "runtime/graph.h"
+#include "runtime/keyboard.h"
 #include "support/session.h"
 
 namespace velmora {

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/graph.h"
-#include "platform/internal.h"
 #include "program/globals.h"
+#include "runtime/embedding.h"
+#include "runtime/graph.h"
 #include "support/golden.h"
 #include "support/surface_probe.h"
 

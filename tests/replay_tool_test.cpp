@@ -4,8 +4,9 @@
 #include <vector>
 
 #include "app/config.h"
+#include "gfx/png_writer.h"
+#include "support/png_reader.h"
 #include "support/tool_run.h"
-#include "testing/png_file.h"
 
 namespace velmora {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/scaler.h"
+#include "gfx/scaler.h"
 
 #include <gtest/gtest.h>
 

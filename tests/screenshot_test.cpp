@@ -1,4 +1,4 @@
-#include "hosts/screenshot.h"
+#include "hosts/shared/screenshot.h"
 
 #include <gtest/gtest.h>
 
@@ -7,10 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/framebuffer.h"
-#include "platform/host_keys.h"
+#include "gfx/framebuffer.h"
+#include "gfx/png_writer.h"
+#include "hosts/shared/window_keys.h"
+#include "support/png_reader.h"
 #include "support/tool_run.h"
-#include "testing/png_file.h"
 
 namespace velmora {
 namespace {

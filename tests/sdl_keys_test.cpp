@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/bios_keys.h"
+#include "runtime/bios_keys.h"
 #include "support/event_text.h"
 
 namespace velmora {

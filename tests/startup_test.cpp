@@ -7,10 +7,10 @@
 
 #include "access/graphics_startup.h"
 #include "app/config.h"
-#include "platform/graph.h"
-#include "platform/internal.h"
-#include "platform/program_exit.h"
 #include "program/globals.h"
+#include "runtime/embedding.h"
+#include "runtime/graph.h"
+#include "runtime/program_exit.h"
 #include "support/golden.h"
 #include "support/run_until_exit.h"
 #include "support/screen_reading.h"

@@ -1,4 +1,4 @@
-#include "platform/text_file.h"
+#include "runtime/text_file.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -13,15 +13,15 @@
 #include <string>
 #include <vector>
 
-#include "platform/host.h"
-#include "platform/internal.h"
-#include "platform/program_exit.h"
+#include "runtime/embedding.h"
+#include "runtime/host.h"
+#include "runtime/program_exit.h"
 #include "support/run_until_exit.h"
 #include "support/temp_dir.h"
 #ifndef _WIN32
 #include "support/odd_entries.h"
 #endif
-#include "testing/scripted_host.h"
+#include "hosts/scripted/scripted_host.h"
 
 namespace velmora {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/transliteration.h"
+#include "text/transliteration.h"
 
 #include <gtest/gtest.h>
 

@@ -1,17 +1,17 @@
-#include "platform/wait_rule.h"
+#include "runtime/wait_rule.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "platform/graph.h"
-#include "platform/internal.h"
-#include "platform/keyboard.h"
-#include "platform/program_exit.h"
-#include "platform/timing.h"
+#include "hosts/scripted/scripted_host.h"
+#include "runtime/embedding.h"
+#include "runtime/graph.h"
+#include "runtime/keyboard.h"
+#include "runtime/program_exit.h"
+#include "runtime/timing.h"
 #include "support/session.h"
-#include "testing/scripted_host.h"
 
 namespace velmora {
 namespace {

@@ -1,4 +1,4 @@
-#include "hosts/web/web_keys.h"
+#include "hosts/keymaps/web_keys.h"
 
 #include <gtest/gtest.h>
 

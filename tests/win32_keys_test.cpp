@@ -1,4 +1,4 @@
-#include "hosts/win32/win32_keys.h"
+#include "hosts/keymaps/win32_keys.h"
 
 #include <gtest/gtest.h>
 

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/graph.h"
-#include "platform/internal.h"
-#include "platform/palette.h"
+#include "gfx/palette.h"
 #include "program/globals.h"
 #include "program/layout.h"
+#include "runtime/embedding.h"
+#include "runtime/graph.h"
 #include "screen/legend.h"
 #include "screen/message_log.h"
 #include "screen/primitives.h"

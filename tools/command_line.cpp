@@ -2,7 +2,7 @@
 
 #include <iostream>
 
-#include "platform/translation.h"
+#include "translation/translation.h"
 
 namespace velmora {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "hosts/tool_io.h"
+#include "os/tool_io.h"
 
 namespace velmora {
 

@@ -9,12 +9,12 @@
 #include <string>
 #include <string_view>
 
-#include "hosts/host_factory.h"
-#include "platform/graph.h"
-#include "platform/internal.h"
-#include "platform/keyboard.h"
-#include "platform/program_exit.h"
-#include "testing/png_file.h"
+#include "gfx/png_writer.h"
+#include "hosts/shared/host_factory.h"
+#include "runtime/embedding.h"
+#include "runtime/graph.h"
+#include "runtime/keyboard.h"
+#include "runtime/program_exit.h"
 
 namespace {
 

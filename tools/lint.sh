@@ -11,29 +11,43 @@ fail() {
   status=1
 }
 
-# Layers, lowest first: a folder may include its own layer and those below.
-# The program (program, screen, access, menus, app) sits on the platform;
-# the hosts and the testing target sit on the platform beside the program.
+# Layers, lowest first: what a folder's files may include, by the folder of
+# the header. The build already refuses an include of a library a target does
+# not link; this second guard keeps the links themselves honest.
+below_program="text gfx runtime"
 declare -A allowed=(
-  [platform]="platform"
-  [program]="platform program"
-  [screen]="platform program screen"
-  [access]="platform program screen access"
-  [menus]="platform program screen menus"
-  [app]="platform program screen access menus app"
-  [hosts]="platform hosts testing"  # testing: the PNG writer of screenshots
-  [testing]="platform testing"
+  [src/text]="text"
+  [src/gfx]="text gfx"
+  [src/os]="os"
+  [src/runtime]="text gfx os runtime"
+  [src/program]="$below_program program"
+  [src/screen]="$below_program program screen"
+  [src/access]="$below_program program screen access"
+  [src/menus]="$below_program program screen menus"
+  [src/app]="$below_program program screen access menus app"
+  [src/translation]="translation"
+  [src/hosts/shared]="$below_program hosts/shared"
+  [src/hosts/keymaps]="$below_program hosts/shared hosts/keymaps"
+  [src/hosts/scripted]="$below_program translation hosts/scripted"
+  [src/hosts/sdl]="$below_program os hosts/shared hosts/sdl"
+  [src/hosts/win32]="$below_program hosts/shared hosts/keymaps hosts/win32"
+  [src/hosts/web]="$below_program hosts/shared hosts/keymaps hosts/web"
+  [src/main.cpp]="runtime app hosts/shared"
+  [src/main_web.cpp]="runtime app hosts/shared"
+  [tools]=". $below_program os program screen app translation hosts/shared hosts/scripted"
+  [bench]=". $below_program program screen app hosts/shared hosts/scripted hosts/win32 support"
+  [fuzz]=". $below_program os program screen app hosts/scripted"
 )
-for layer in "${!allowed[@]}"; do
+for place in "${!allowed[@]}"; do
   while IFS=: read -r file _ included; do
-    folder=${included#*\"}
-    folder=${folder%%/*}
-    [[ $folder == *.h* ]] && continue  # generated headers in the build tree
-    [[ " ${allowed[$layer]} " == *" $folder "* ]] || fail "$file includes \"${included#*\"}"
-  done < <(grep -rHn '#include "' "src/$layer" || true)
+    included=${included#*\"}
+    included=${included%\"*}
+    folder=$(dirname "$included")
+    [[ " ${allowed[$place]} " == *" $folder "* ]] || fail "$file includes \"$included\""
+  done < <(grep -rHn --include='*.cpp' --include='*.h' '#include "' "$place" || true)
 done
-# SDL, X11, emscripten and libpng stay in their own folders; main and the
-# tools reach the SDL host through its factory.
+# SDL, X11, emscripten stay in their own folders (libpng only in tests); main
+# and the tools reach the SDL host through its factory.
 while read -r file; do
   fail "$file includes SDL or X11"
 done < <(grep -rlE '#include <(SDL|X11/)' src tools bench | grep -v '^src/hosts/sdl/')
@@ -41,15 +55,20 @@ while read -r file; do
   fail "$file uses emscripten"
 done < <(grep -rlE '#include <emscripten|EM_(ASYNC_)?JS\(' src | grep -v '^src/hosts/web/')
 while read -r file; do
+  fail "$file includes a Windows header"
+done < <(grep -rliE '#include <(windows|winuser|wingdi|shellapi|shlobj|knownfolders)\.h>' src tools bench |
+  grep -vE '^src/(hosts|os)/win32/')
+while read -r file; do
   fail "$file includes libpng"
-done < <(grep -rl '#include <png.h>' src | grep -v '^src/testing/')
+done < <(grep -rl '#include <png.h>' src)
 # Nothing below the hosts, nor main and the tools, compiles with a window
 # system's include path.
 python3 - build/release/compile_commands.json <<'PYTHON' || fail "an include path of SDL or X11 outside the SDL host"
 import json, re, sys
 bad = False
 for entry in json.load(open(sys.argv[1])):
-    below = re.search(r"/src/(platform|program|screen|access|menus|app)/|/src/main\.cpp$|/tools/|/bench/",
+    below = re.search(r"/src/(text|gfx|os|runtime|program|screen|access|menus|app|translation)/"
+                      r"|/src/hosts/(shared|keymaps|scripted)/|/src/main\.cpp$|/tools/|/bench/|/fuzz/",
                       entry["file"])
     if below and re.search(r"-I\S*(SDL|X11)|-isystem \S*(SDL|X11)", entry["command"]):
         print(entry["file"], file=sys.stderr)

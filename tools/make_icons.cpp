@@ -8,8 +8,8 @@
 #include <string>
 #include <system_error>
 
-#include "platform/app_icon.h"
-#include "testing/png_file.h"
+#include "gfx/png_writer.h"
+#include "hosts/shared/app_icon.h"
 
 namespace {
 

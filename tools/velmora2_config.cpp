@@ -14,8 +14,8 @@
 #include "command_line.h"
 #include "config_file.h"
 #include "deployment.h"
-#include "hosts/tool_io.h"
-#include "platform/translation.h"
+#include "os/tool_io.h"
+#include "translation/translation.h"
 #include "version.h"
 
 namespace velmora {

@@ -19,12 +19,12 @@
 #include "app/driver.h"
 #include "build_texts.h"
 #include "command_line.h"
-#include "hosts/tool_io.h"
-#include "platform/host.h"
-#include "platform/internal.h"
-#include "platform/translation.h"
-#include "testing/png_file.h"
-#include "testing/scripted_host.h"
+#include "gfx/png_writer.h"
+#include "hosts/scripted/scripted_host.h"
+#include "os/tool_io.h"
+#include "runtime/embedding.h"
+#include "runtime/host.h"
+#include "translation/translation.h"
 #include "version.h"
 
 namespace velmora {

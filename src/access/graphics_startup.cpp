@@ -3,12 +3,12 @@
 #include <array>
 
 #include "access/password_gate.h"
-#include "platform/console.h"
-#include "platform/graph.h"
-#include "platform/program_exit.h"
-#include "platform/text_file.h"
-#include "platform/timing.h"
 #include "program/globals.h"
+#include "runtime/console.h"
+#include "runtime/graph.h"
+#include "runtime/program_exit.h"
+#include "runtime/text_file.h"
+#include "runtime/timing.h"
 #include "screen/message_log.h"
 #include "screen/primitives.h"
 #include "screen/workspace.h"

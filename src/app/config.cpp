@@ -1,13 +1,13 @@
 #include "app/config.h"
 
 #include "deployment.h"
-#include "platform/console.h"
-#include "platform/problem_report.h"
-#include "platform/program_exit.h"
-#include "platform/text_file.h"
-#include "platform/timing.h"
 #include "program/globals.h"
 #include "program/password.h"
+#include "runtime/console.h"
+#include "runtime/problem_report.h"
+#include "runtime/program_exit.h"
+#include "runtime/text_file.h"
+#include "runtime/timing.h"
 
 namespace velmora {
 namespace {

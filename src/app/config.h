@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/text.h"
 #include "program/password.h"
+#include "text/text.h"
 
 namespace velmora {
 

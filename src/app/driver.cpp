@@ -3,10 +3,10 @@
 #include "access/graphics_startup.h"
 #include "app/config.h"
 #include "menus/main_loop.h"
-#include "platform/console.h"
-#include "platform/graph.h"
-#include "platform/program_exit.h"
 #include "program/globals.h"
+#include "runtime/console.h"
+#include "runtime/graph.h"
+#include "runtime/program_exit.h"
 
 namespace velmora {
 namespace {

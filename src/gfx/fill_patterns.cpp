@@ -1,4 +1,4 @@
-#include "platform/fill_patterns.h"
+#include "gfx/fill_patterns.h"
 
 namespace velmora {
 

@@ -1,4 +1,4 @@
-#include "platform/font.h"
+#include "gfx/font.h"
 
 namespace velmora {
 

@@ -1,4 +1,4 @@
-#include "platform/framebuffer.h"
+#include "gfx/framebuffer.h"
 
 #include <algorithm>
 #include <bit>
@@ -6,8 +6,8 @@
 #include <cstring>
 #include <utility>
 
-#include "platform/fill_patterns.h"
-#include "platform/font.h"
+#include "gfx/fill_patterns.h"
+#include "gfx/font.h"
 
 namespace velmora {
 namespace {

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <span>
 
-#include "platform/text.h"
+#include "text/text.h"
 
 namespace velmora {
 

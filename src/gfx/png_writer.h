@@ -2,21 +2,11 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <optional>
 #include <span>
-#include <string>
-#include <vector>
 
-#include "platform/framebuffer.h"
+#include "gfx/framebuffer.h"
 
 namespace velmora {
-
-// Palette indices row by row, one byte a pixel.
-struct IndexedImage {
-  int width = 0;
-  int height = 0;
-  std::vector<std::uint8_t> indices;
-};
 
 // Writes a 16-colour palette PNG (4 bits a pixel) of `indices` (each 0..15,
 // width * height of them). Palette entry 0 shows kVgaPalette[background & 15],
@@ -31,10 +21,5 @@ bool WriteFramePng(const std::filesystem::path& path, const Framebuffer& frame);
 // height of them), as WriteIndexedPng does.
 bool WriteArgbPng(const std::filesystem::path& path, int width, int height,
                   std::span<const std::uint32_t> argb);
-
-// Reads a palette PNG of any bit depth as its indices; nullopt for a missing,
-// damaged or non-palette file. The palette colours are ignored: indices are
-// what the screen holds.
-std::optional<IndexedImage> ReadIndexedPng(const std::string& path);
 
 }  // namespace velmora

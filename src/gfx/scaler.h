@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <span>
 
-#include "platform/framebuffer.h"
-#include "platform/palette.h"
+#include "gfx/framebuffer.h"
+#include "gfx/palette.h"
 
 namespace velmora {
 

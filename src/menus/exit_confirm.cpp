@@ -1,16 +1,16 @@
 #include "menus/exit_confirm.h"
 
+#include "gfx/fill_patterns.h"
+#include "gfx/palette.h"
 #include "menus/main_menu.h"
-#include "platform/conversions.h"
-#include "platform/fill_patterns.h"
-#include "platform/graph.h"
-#include "platform/keyboard.h"
-#include "platform/palette.h"
 #include "program/layout.h"
+#include "runtime/graph.h"
+#include "runtime/keyboard.h"
 #include "screen/clock.h"
 #include "screen/legend.h"
 #include "screen/message_log.h"
 #include "screen/primitives.h"
+#include "text/conversions.h"
 
 namespace velmora {
 

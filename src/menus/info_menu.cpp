@@ -2,15 +2,15 @@
 
 #include <array>
 
+#include "gfx/fill_patterns.h"
+#include "gfx/palette.h"
 #include "menus/info_boxes.h"
 #include "menus/main_menu.h"
 #include "menus/submenu_frame.h"
-#include "platform/bios_keys.h"
-#include "platform/fill_patterns.h"
-#include "platform/graph.h"
-#include "platform/keyboard.h"
-#include "platform/palette.h"
 #include "program/layout.h"
+#include "runtime/bios_keys.h"
+#include "runtime/graph.h"
+#include "runtime/keyboard.h"
 #include "screen/clock.h"
 #include "screen/legend.h"
 #include "screen/message_log.h"

@@ -1,15 +1,15 @@
 #include "menus/main_loop.h"
 
+#include "gfx/fill_patterns.h"
+#include "gfx/palette.h"
 #include "menus/exit_confirm.h"
 #include "menus/info_menu.h"
 #include "menus/main_menu.h"
-#include "platform/bios_keys.h"
-#include "platform/fill_patterns.h"
-#include "platform/graph.h"
-#include "platform/keyboard.h"
-#include "platform/palette.h"
 #include "program/globals.h"
 #include "program/layout.h"
+#include "runtime/bios_keys.h"
+#include "runtime/graph.h"
+#include "runtime/keyboard.h"
 #include "screen/clock.h"
 
 namespace velmora {

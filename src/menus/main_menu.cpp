@@ -2,10 +2,10 @@
 
 #include <array>
 
-#include "platform/fill_patterns.h"
-#include "platform/graph.h"
-#include "platform/palette.h"
+#include "gfx/fill_patterns.h"
+#include "gfx/palette.h"
 #include "program/layout.h"
+#include "runtime/graph.h"
 #include "screen/legend.h"
 #include "screen/message_log.h"
 #include "screen/primitives.h"

@@ -1,9 +1,9 @@
 #include "menus/submenu_frame.h"
 
-#include "platform/fill_patterns.h"
-#include "platform/graph.h"
-#include "platform/palette.h"
+#include "gfx/fill_patterns.h"
+#include "gfx/palette.h"
 #include "program/layout.h"
+#include "runtime/graph.h"
 #include "screen/primitives.h"
 
 namespace velmora {

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <span>
 
-#include "platform/text.h"
-#include "platform/text_file.h"
+#include "runtime/text_file.h"
+#include "text/text.h"
 
 namespace velmora {
 

@@ -1,6 +1,6 @@
-#include "platform/build_info.h"
+#include "runtime/build_info.h"
 
-#include "platform/host.h"
+#include "runtime/host.h"
 
 namespace velmora {
 

@@ -1,9 +1,9 @@
-#include "platform/console.h"
+#include "runtime/console.h"
 
 #include <array>
 
-#include "platform/host.h"
-#include "platform/keyboard.h"
+#include "runtime/host.h"
+#include "runtime/keyboard.h"
 
 namespace velmora {
 namespace {

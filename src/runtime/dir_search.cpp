@@ -1,4 +1,4 @@
-#include "platform/dir_search.h"
+#include "runtime/dir_search.h"
 
 #include <algorithm>
 #include <array>
@@ -8,8 +8,8 @@
 #include <string>
 #include <system_error>
 
-#include "platform/hidden_attribute.h"
-#include "platform/internal.h"
+#include "os/hidden_attribute.h"
+#include "runtime/embedding.h"
 
 namespace velmora {
 namespace {

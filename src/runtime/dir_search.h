@@ -5,8 +5,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/short_names.h"
-#include "platform/text.h"
+#include "runtime/short_names.h"
+#include "text/text.h"
 
 namespace velmora {
 

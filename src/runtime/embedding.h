@@ -5,9 +5,9 @@
 #include <filesystem>
 #include <vector>
 
-#include "platform/framebuffer.h"
-#include "platform/host.h"
-#include "platform/short_names.h"
+#include "gfx/framebuffer.h"
+#include "runtime/host.h"
+#include "runtime/short_names.h"
 
 namespace velmora {
 

@@ -1,11 +1,11 @@
-#include "platform/graph.h"
+#include "runtime/graph.h"
 
 #include <algorithm>
 #include <cstring>
 #include <vector>
 
-#include "platform/host.h"
-#include "platform/internal.h"
+#include "runtime/embedding.h"
+#include "runtime/host.h"
 
 namespace velmora {
 namespace {

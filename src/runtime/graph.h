@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <span>
 
-#include "platform/framebuffer.h"
-#include "platform/text.h"
+#include "gfx/framebuffer.h"
+#include "text/text.h"
 
 namespace velmora {
 

@@ -4,8 +4,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/build_info.h"
-#include "platform/framebuffer.h"
+#include "gfx/framebuffer.h"
+#include "runtime/build_info.h"
 
 namespace velmora {
 

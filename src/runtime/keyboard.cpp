@@ -1,12 +1,12 @@
-#include "platform/keyboard.h"
+#include "runtime/keyboard.h"
 
 #include <vector>
 
-#include "platform/graph.h"
-#include "platform/host.h"
-#include "platform/internal.h"
-#include "platform/program_exit.h"
-#include "platform/wait_rule.h"
+#include "runtime/embedding.h"
+#include "runtime/graph.h"
+#include "runtime/host.h"
+#include "runtime/program_exit.h"
+#include "runtime/wait_rule.h"
 
 namespace velmora {
 namespace {

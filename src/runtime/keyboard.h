@@ -6,7 +6,7 @@ namespace velmora {
 
 // True while a key byte waits; takes nothing. Presents a changed frame and,
 // when nothing waits, waits for input until the wall clock's next whole
-// second (the waiting rule in platform/host.h), so that polling loops idle.
+// second (the waiting rule in runtime/host.h), so that polling loops idle.
 bool KeyPressed();
 
 // Waits for one key byte: the character code, or 0 and then the scan code.

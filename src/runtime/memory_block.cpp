@@ -1,8 +1,8 @@
-#include "platform/memory_block.h"
+#include "runtime/memory_block.h"
 
 #include <new>
 
-#include "platform/program_exit.h"
+#include "runtime/program_exit.h"
 
 namespace velmora {
 

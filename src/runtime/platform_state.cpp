@@ -1,7 +1,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/internal.h"
+#include "runtime/embedding.h"
 
 namespace velmora {
 

@@ -1,11 +1,11 @@
-#include "platform/problem_report.h"
+#include "runtime/problem_report.h"
 
 #include <cstdio>
 #include <filesystem>
 #include <string>
 #include <system_error>
 
-#include "platform/host.h"
+#include "runtime/host.h"
 
 namespace velmora {
 

@@ -1,10 +1,10 @@
-#include "platform/program_exit.h"
+#include "runtime/program_exit.h"
 
 #include <cstdio>
 
-#include "platform/console.h"
-#include "platform/host.h"
-#include "platform/internal.h"
+#include "runtime/console.h"
+#include "runtime/embedding.h"
+#include "runtime/host.h"
 
 namespace velmora {
 

@@ -1,4 +1,4 @@
-#include "platform/short_names.h"
+#include "runtime/short_names.h"
 
 #include <algorithm>
 #include <bit>
@@ -7,7 +7,7 @@
 #include <unordered_map>
 #include <utility>
 
-#include "platform/transliteration.h"
+#include "text/transliteration.h"
 
 namespace velmora {
 namespace {

@@ -1,12 +1,12 @@
-#include "platform/text_file.h"
+#include "runtime/text_file.h"
 
 #include <cerrno>
 #include <filesystem>
 #include <string>
 #include <system_error>
 
-#include "platform/dir_search.h"
-#include "platform/program_exit.h"
+#include "runtime/dir_search.h"
+#include "runtime/program_exit.h"
 
 namespace velmora {
 namespace {

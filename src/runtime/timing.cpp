@@ -1,12 +1,12 @@
-#include "platform/timing.h"
+#include "runtime/timing.h"
 
 #include <algorithm>
 
-#include "platform/graph.h"
-#include "platform/host.h"
-#include "platform/internal.h"
-#include "platform/keyboard.h"
-#include "platform/wait_rule.h"
+#include "runtime/embedding.h"
+#include "runtime/graph.h"
+#include "runtime/host.h"
+#include "runtime/keyboard.h"
+#include "runtime/wait_rule.h"
 
 namespace velmora {
 void Delay(int ms) {

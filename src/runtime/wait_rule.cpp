@@ -1,4 +1,4 @@
-#include "platform/wait_rule.h"
+#include "runtime/wait_rule.h"
 
 #include <algorithm>
 

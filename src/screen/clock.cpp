@@ -1,12 +1,12 @@
 #include "screen/clock.h"
 
-#include "platform/conversions.h"
-#include "platform/fill_patterns.h"
-#include "platform/graph.h"
-#include "platform/palette.h"
-#include "platform/timing.h"
+#include "gfx/fill_patterns.h"
+#include "gfx/palette.h"
 #include "program/layout.h"
+#include "runtime/graph.h"
+#include "runtime/timing.h"
 #include "screen/primitives.h"
+#include "text/conversions.h"
 
 namespace velmora {
 namespace {

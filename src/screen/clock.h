@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/text.h"
 #include "program/globals.h"
+#include "text/text.h"
 
 namespace velmora {
 

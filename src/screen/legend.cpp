@@ -3,7 +3,7 @@
 #include <array>
 #include <vector>
 
-#include "platform/palette.h"
+#include "gfx/palette.h"
 #include "screen/primitives.h"
 
 namespace velmora {

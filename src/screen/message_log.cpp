@@ -1,11 +1,11 @@
 #include "screen/message_log.h"
 
-#include "platform/fill_patterns.h"
-#include "platform/graph.h"
-#include "platform/memory_block.h"
-#include "platform/palette.h"
+#include "gfx/fill_patterns.h"
+#include "gfx/palette.h"
 #include "program/globals.h"
 #include "program/layout.h"
+#include "runtime/graph.h"
+#include "runtime/memory_block.h"
 #include "screen/primitives.h"
 
 namespace velmora {

@@ -1,10 +1,10 @@
 #include "screen/primitives.h"
 
-#include "platform/conversions.h"
-#include "platform/fill_patterns.h"
-#include "platform/graph.h"
-#include "platform/palette.h"
+#include "gfx/fill_patterns.h"
+#include "gfx/palette.h"
 #include "program/globals.h"
+#include "runtime/graph.h"
+#include "text/conversions.h"
 
 namespace velmora {
 

@@ -1,11 +1,11 @@
 #include "screen/workspace.h"
 
-#include "platform/dir_search.h"
-#include "platform/fill_patterns.h"
-#include "platform/graph.h"
-#include "platform/palette.h"
+#include "gfx/fill_patterns.h"
+#include "gfx/palette.h"
 #include "program/globals.h"
 #include "program/layout.h"
+#include "runtime/dir_search.h"
+#include "runtime/graph.h"
 #include "screen/legend.h"
 #include "screen/primitives.h"
 

@@ -1,4 +1,4 @@
-#include "platform/conversions.h"
+#include "text/conversions.h"
 
 #include <charconv>
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/host.h"
+#include "runtime/host.h"
 
 namespace velmora {
 

@@ -7,8 +7,9 @@
 #include <system_error>
 #include <vector>
 
-#include "platform/palette.h"
-#include "testing/png_file.h"
+#include "gfx/palette.h"
+#include "gfx/png_writer.h"
+#include "support/png_reader.h"
 
 namespace velmora {
 namespace {

@@ -7,8 +7,8 @@
 #include <span>
 #include <string>
 
-#include "platform/framebuffer.h"
-#include "platform/internal.h"
+#include "gfx/framebuffer.h"
+#include "runtime/embedding.h"
 
 namespace velmora {
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/framebuffer.h"
+#include "gfx/framebuffer.h"
 
 namespace velmora {
 

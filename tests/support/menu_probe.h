@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "platform/framebuffer.h"
+#include "gfx/framebuffer.h"
 #include "program/layout.h"
 
 namespace velmora {

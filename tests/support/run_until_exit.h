@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "platform/program_exit.h"
+#include "runtime/program_exit.h"
 
 namespace velmora {
 

@@ -7,9 +7,9 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/font.h"
-#include "platform/framebuffer.h"
-#include "platform/palette.h"
+#include "gfx/font.h"
+#include "gfx/framebuffer.h"
+#include "gfx/palette.h"
 #include "program/layout.h"
 
 namespace velmora {

@@ -2,10 +2,10 @@
 
 #include "app/config.h"
 #include "app/driver.h"
-#include "platform/graph.h"
-#include "platform/internal.h"
-#include "platform/keyboard.h"
 #include "program/globals.h"
+#include "runtime/embedding.h"
+#include "runtime/graph.h"
+#include "runtime/keyboard.h"
 
 namespace velmora {
 

@@ -4,10 +4,10 @@
 #include <string>
 #include <string_view>
 
-#include "platform/host.h"
-#include "platform/internal.h"
+#include "hosts/scripted/scripted_host.h"
+#include "runtime/embedding.h"
+#include "runtime/host.h"
 #include "support/temp_dir.h"
-#include "testing/scripted_host.h"
 
 namespace velmora {
 

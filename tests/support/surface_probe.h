@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "platform/framebuffer.h"
+#include "gfx/framebuffer.h"
 
 namespace velmora {
 

@@ -1,8 +1,8 @@
-#include "hosts/web/web_keys.h"
+#include "hosts/keymaps/web_keys.h"
 
 #include <utility>
 
-#include "platform/console.h"
+#include "runtime/console.h"
 
 namespace velmora {
 namespace {

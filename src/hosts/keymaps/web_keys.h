@@ -5,8 +5,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/bios_keys.h"
-#include "platform/host.h"
+#include "runtime/bios_keys.h"
+#include "runtime/host.h"
 
 namespace velmora {
 

@@ -1,8 +1,8 @@
-#include "hosts/win32/win32_keys.h"
+#include "hosts/keymaps/win32_keys.h"
 
 #include <optional>
 
-#include "platform/console.h"
+#include "runtime/console.h"
 
 namespace velmora {
 namespace {

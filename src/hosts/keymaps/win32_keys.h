@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/bios_keys.h"
-#include "platform/host.h"
-#include "platform/host_keys.h"
+#include "hosts/shared/window_keys.h"
+#include "runtime/bios_keys.h"
+#include "runtime/host.h"
 
 namespace velmora {
 

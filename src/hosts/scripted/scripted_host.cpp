@@ -1,10 +1,10 @@
-#include "testing/scripted_host.h"
+#include "hosts/scripted/scripted_host.h"
 
 #include <algorithm>
 #include <charconv>
 
-#include "platform/bios_keys.h"
-#include "platform/translation.h"
+#include "runtime/bios_keys.h"
+#include "translation/translation.h"
 
 namespace velmora {
 namespace {

@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/framebuffer.h"
-#include "platform/host.h"
+#include "gfx/framebuffer.h"
+#include "runtime/host.h"
 
 namespace velmora {
 

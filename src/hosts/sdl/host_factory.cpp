@@ -1,4 +1,5 @@
-#include "hosts/host_factory.h"
+#include "hosts/shared/host_factory.h"
+
 #include "hosts/sdl/sdl_host.h"
 
 namespace velmora {

@@ -13,15 +13,15 @@
 #include <string_view>
 
 #include "build_texts.h"
-#include "hosts/posix/local_time.h"
+#include "gfx/palette.h"
+#include "gfx/scaler.h"
 #include "hosts/sdl/display_loss.h"
 #include "hosts/sdl/sdl_log.h"
 #include "hosts/sdl/terminal_echo.h"
 #include "hosts/sdl/window_setup.h"
-#include "platform/host_keys.h"
-#include "platform/palette.h"
-#include "platform/scaler.h"
-#include "platform/wait_rule.h"
+#include "hosts/shared/local_time.h"
+#include "hosts/shared/window_keys.h"
+#include "runtime/wait_rule.h"
 
 namespace velmora {
 namespace {

@@ -7,12 +7,12 @@
 #include <cstdint>
 #include <memory>
 
+#include "gfx/framebuffer.h"
 #include "hosts/sdl/sdl_keys.h"
 #include "hosts/sdl/video_start.h"
 #include "hosts/sdl/wake_sources.h"
 #include "hosts/sdl/window_commands.h"
-#include "platform/framebuffer.h"
-#include "platform/host.h"
+#include "runtime/host.h"
 
 namespace velmora {
 
@@ -23,7 +23,7 @@ namespace velmora {
 //   (KeyTranslator). Held keys repeat as the desktop repeats them.
 // - Presentation: the frame through kVgaPalette (index 0 in the background
 //   colour), enlarged by the largest whole factor that fits, nearest
-//   neighbour, centred on black (platform/scaler.h), into the window's own
+//   neighbour, centred on black (gfx/scaler.h), into the window's own
 //   surface: no GPU renderer, which costs several times the time and memory
 //   here. Only the changed box is converted and sent; the whole window after
 //   an expose or a resize. The window starts at the largest factor that fits
@@ -37,7 +37,7 @@ namespace velmora {
 //   X server gone, the window destroyed from outside, any X error) is a
 //   break too, and the connection is not used again (display_loss.h).
 // - Waiting: as long as the program asks and no longer (the waiting rule of
-//   platform/host.h): on X11 one poll() over the X connection, the signals
+//   runtime/host.h): on X11 one poll() over the X connection, the signals
 //   and the wall clock's jumps; SDL is asked only when the connection holds
 //   something, and for a short while after. Off X11 SDL waits by itself, in
 //   slices of kWindowSliceMs so that a signal is seen.

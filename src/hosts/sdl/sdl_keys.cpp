@@ -4,8 +4,8 @@
 #include <optional>
 #include <span>
 
-#include "platform/bios_keys.h"
-#include "platform/console.h"
+#include "runtime/bios_keys.h"
+#include "runtime/console.h"
 
 namespace velmora {
 namespace {

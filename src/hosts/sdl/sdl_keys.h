@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/host.h"
+#include "runtime/host.h"
 
 namespace velmora {
 

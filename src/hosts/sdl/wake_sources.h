@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "hosts/posix/signal_handlers.h"
+#include "os/signal_handlers.h"
 
 namespace velmora {
 

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "hosts/posix/local_time.h"
-#include "hosts/screenshot.h"
-#include "platform/host_keys.h"
+#include "hosts/shared/local_time.h"
+#include "hosts/shared/screenshot.h"
+#include "hosts/shared/window_keys.h"
 
 namespace velmora {
 namespace {

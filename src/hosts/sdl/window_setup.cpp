@@ -12,9 +12,9 @@
 #include <thread>
 #include <vector>
 
-#include "platform/app_icon.h"
-#include "platform/framebuffer.h"
-#include "platform/window_fit.h"
+#include "gfx/framebuffer.h"
+#include "hosts/shared/app_icon.h"
+#include "hosts/shared/window_fit.h"
 
 namespace velmora {
 namespace {

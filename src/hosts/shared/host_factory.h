@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "platform/host.h"
+#include "runtime/host.h"
 
 namespace velmora {
 

@@ -1,4 +1,4 @@
-#include "hosts/posix/local_time.h"
+#include "hosts/shared/local_time.h"
 
 #include <time.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/host.h"
+#include "runtime/host.h"
 
 namespace velmora {
 

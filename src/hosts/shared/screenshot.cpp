@@ -1,12 +1,12 @@
-#include "hosts/screenshot.h"
+#include "hosts/shared/screenshot.h"
 
 #include <cstdio>
 #include <optional>
 #include <system_error>
 
-#include "platform/framebuffer.h"
-#include "platform/host_keys.h"
-#include "testing/png_file.h"
+#include "gfx/framebuffer.h"
+#include "gfx/png_writer.h"
+#include "hosts/shared/window_keys.h"
 
 namespace velmora {
 

@@ -5,7 +5,7 @@
 #include <span>
 #include <string>
 
-#include "platform/host.h"
+#include "runtime/host.h"
 
 namespace velmora {
 

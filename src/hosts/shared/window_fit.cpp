@@ -1,8 +1,8 @@
-#include "platform/window_fit.h"
+#include "hosts/shared/window_fit.h"
 
 #include <algorithm>
 
-#include "platform/framebuffer.h"
+#include "gfx/framebuffer.h"
 
 namespace velmora {
 

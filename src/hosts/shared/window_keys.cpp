@@ -1,4 +1,4 @@
-#include "platform/host_keys.h"
+#include "hosts/shared/window_keys.h"
 
 #include <fcntl.h>
 #ifdef _WIN32

@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/bios_keys.h"
-#include "platform/host.h"
+#include "runtime/bios_keys.h"
+#include "runtime/host.h"
 
 namespace velmora {
 

@@ -4,8 +4,8 @@
 
 #include <cstdio>
 
-#include "hosts/posix/local_time.h"
-#include "platform/scaler.h"
+#include "gfx/scaler.h"
+#include "hosts/shared/local_time.h"
 
 // The page's side of the host: page.js defines VelmoraPage before the module
 // starts.

@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "hosts/web/web_keys.h"
-#include "platform/framebuffer.h"
-#include "platform/host.h"
+#include "gfx/framebuffer.h"
+#include "hosts/keymaps/web_keys.h"
+#include "runtime/host.h"
 
 namespace velmora {
 

@@ -1,4 +1,5 @@
-#include "hosts/host_factory.h"
+#include "hosts/shared/host_factory.h"
+
 #include "hosts/win32/win32_host.h"
 
 namespace velmora {

@@ -9,9 +9,9 @@
 #include <string>
 
 #include "build_texts.h"
-#include "hosts/screenshot.h"
-#include "platform/host_keys.h"
-#include "platform/palette.h"
+#include "gfx/palette.h"
+#include "hosts/shared/screenshot.h"
+#include "hosts/shared/window_keys.h"
 
 namespace velmora {
 namespace {

@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "hosts/win32/win32_keys.h"
-#include "platform/framebuffer.h"
-#include "platform/host.h"
+#include "gfx/framebuffer.h"
+#include "hosts/keymaps/win32_keys.h"
+#include "runtime/host.h"
 
 namespace velmora {
 

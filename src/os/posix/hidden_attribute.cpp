@@ -1,4 +1,4 @@
-#include "platform/hidden_attribute.h"
+#include "os/hidden_attribute.h"
 
 namespace velmora {
 

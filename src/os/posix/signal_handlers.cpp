@@ -1,4 +1,4 @@
-#include "hosts/posix/signal_handlers.h"
+#include "os/signal_handlers.h"
 
 namespace velmora {
 

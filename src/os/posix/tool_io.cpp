@@ -1,4 +1,4 @@
-#include "hosts/tool_io.h"
+#include "os/tool_io.h"
 
 #include <signal.h>
 #include <termios.h>
@@ -12,7 +12,7 @@
 #include <iostream>
 #include <string_view>
 
-#include "hosts/posix/signal_handlers.h"
+#include "os/signal_handlers.h"
 
 namespace velmora {
 namespace {

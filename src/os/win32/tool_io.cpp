@@ -1,4 +1,4 @@
-#include "hosts/tool_io.h"
+#include "os/tool_io.h"
 
 #include <fcntl.h>
 #include <io.h>
