@@ -18,7 +18,7 @@
 int main(int argc, char** argv) {
   using Clock = std::chrono::steady_clock;
   const int frames = argc > 1 ? std::max(1, std::atoi(argv[1])) : 300;
-  const std::unique_ptr<velmora::Host> host = velmora::MakeDesktopHost();
+  const std::unique_ptr<velmora::Host> host = velmora::MakeInteractiveHost();
   if (!host->OpenDisplay()) {
     std::fputs("velmora_win32_present_bench: no display\n", stderr);
     return 2;

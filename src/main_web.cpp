@@ -9,7 +9,7 @@
 // Returns the exit code; 3 (path not found) when the directory is missing.
 extern "C" int velmora_run(const char* directory) {
   if (chdir(directory) != 0) return 3;
-  const std::unique_ptr<velmora::Host> host = velmora::MakeDesktopHost();
+  const std::unique_ptr<velmora::Host> host = velmora::MakeInteractiveHost();
   const velmora::HostAttachment attached(*host);
   return velmora::RunProgram();
 }

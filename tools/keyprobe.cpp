@@ -146,7 +146,7 @@ void PresentBench(int frames) {
 
 int main(int argc, char** argv) {
   const Options options = ParseOptions(argc, argv);
-  const std::unique_ptr<velmora::Host> host = velmora::MakeDesktopHost();
+  const std::unique_ptr<velmora::Host> host = velmora::MakeInteractiveHost();
   const velmora::HostAttachment attached(*host);
   try {
     velmora::InitGraph(velmora::kVgaDriver, velmora::kVgaHighMode, " ");

@@ -4,7 +4,7 @@
 
 namespace velmora {
 
-std::unique_ptr<Host> MakeDesktopHost() {
+std::unique_ptr<Host> MakeInteractiveHost() {
   return std::make_unique<SdlHost>();
 }
 

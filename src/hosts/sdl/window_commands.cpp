@@ -4,6 +4,7 @@
 
 #include "hosts/shared/local_time.h"
 #include "hosts/shared/screenshot.h"
+#include "hosts/shared/screenshot_files.h"
 #include "hosts/shared/window_keys.h"
 
 namespace velmora {

@@ -6,9 +6,11 @@
 
 namespace velmora {
 
-// The host of this build for a person at the machine: its window, keyboard,
-// clock and console. Made once per process; it owns the process's signal
-// handling while it lives.
-std::unique_ptr<Host> MakeDesktopHost();
+// The host of this build for a person at the machine: the SDL or Win32
+// window of a desktop build, the canvas of the page. Each host folder defines
+// it; main and the tools that open a window call it and name no host type.
+// Made once per process; it owns the process's signal handling while it
+// lives.
+std::unique_ptr<Host> MakeInteractiveHost();
 
 }  // namespace velmora

@@ -6,6 +6,7 @@
 
 #include "gfx/framebuffer.h"
 #include "gfx/png_writer.h"
+#include "hosts/shared/screenshot_files.h"
 #include "hosts/shared/window_keys.h"
 
 namespace velmora {

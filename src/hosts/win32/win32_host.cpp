@@ -11,6 +11,7 @@
 #include "build_texts.h"
 #include "gfx/palette.h"
 #include "hosts/shared/screenshot.h"
+#include "hosts/shared/screenshot_files.h"
 #include "hosts/shared/window_keys.h"
 
 namespace velmora {
