@@ -43,7 +43,7 @@ void CoverClock() {
 }
 
 void Tick(MenuState& state) {
-  UpdateClock(kClockText.x, kClockText.y, state.ClockText, state);
+  UpdateClock(kClockText.x, kClockText.y, state);
 }
 
 constexpr char kPlain[] = "";

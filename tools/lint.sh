@@ -46,6 +46,10 @@ for place in "${!allowed[@]}"; do
     [[ " ${allowed[$place]} " == *" $folder "* ]] || fail "$file includes \"$included\""
   done < <(grep -rHn --include='*.cpp' --include='*.h' '#include "' "$place" || true)
 done
+# The embedding interface is for main, the tools and the tests.
+while read -r file; do
+  fail "$file includes the embedding interface"
+done < <(grep -rl '#include "runtime/embedding.h"' src/{program,screen,access,menus,app} || true)
 # SDL, X11, emscripten stay in their own folders (libpng only in tests); main
 # and the tools reach the SDL host through its factory.
 while read -r file; do

@@ -22,7 +22,7 @@ bool ConfirmExit(MenuState& state) {
   DrawMainMenu(state);
   ShowLegendSet(0);
   SetFillStyle(kSolidFill, kBlue);
-  DrawTitleUnderline(5);
+  DrawTitleUnderline(kEndTitle);
   DrawFrameBox(kExitBox.x1, kExitBox.y1, kExitBox.x2, kExitBox.y2, kSolidFill, kDarkGray);
   SetTextJustify(1, 1);
   SetColor(kBlack);
@@ -34,7 +34,7 @@ bool ConfirmExit(MenuState& state) {
   // Every byte is an answer candidate, so scan codes that equal "A", "a",
   // "N" or "n" answer too.
   do {
-    UpdateClock(kClockText.x, kClockText.y, state.ClockText, state);
+    UpdateClock(kClockText.x, kClockText.y, state);
     if (KeyPressed()) answer = ReadKey();
   } while (UpperChar(answer) != 'A' && UpperChar(answer) != 'N');
   if (answer == 'a' || answer == 'A') result = true;

@@ -67,7 +67,7 @@ void ShowInfoBox(MenuState& menu, SubmenuState& submenu, const std::array<Text, 
   }
   CenterText = false;
   do {
-    UpdateClock(kClockText.x, kClockText.y, menu.ClockText, menu);
+    UpdateClock(kClockText.x, kClockText.y, menu);
     if (KeyPressed()) submenu.Key = ReadKey();
   } while (submenu.Key != keys::kEsc);
   PutImage(kSaved.x1, kSaved.y1, submenu.SavedImage, 0);

@@ -20,7 +20,8 @@ namespace velmora {
 namespace {
 
 // The rows' labels, in the order of kSubmenuRows.
-constexpr std::array<const char*, 3> kRowLabels = {"Napoveda", "O programu", "Autor"};
+constexpr std::array<const char*, kSubmenuRowCount> kRowLabels = {"Napoveda", "O programu",
+                                                                  "Autor"};
 
 // The key byte is compared as it comes: a scan code that equals a letter
 // acts like the letter (Up/"H", Down/"P", End/"O", F7/"A").
@@ -36,22 +37,22 @@ void DrawSubmenuLabels() {
 void RunInformationMenu(MenuState& state) {
   SubmenuState submenu;
   SetFillStyle(kSolidFill, kBlue);
-  DrawTitleUnderline(4);
+  DrawTitleUnderline(kInformationTitle);
   ShowLegendSet(3);
   LogMessage("Vyvolani podmenu Informace");
   DrawSubmenuFrame();
-  if (state.SubItem > 3 || state.SubItem < 1) state.SubItem = 1;
+  if (state.SubItem > kSubmenuRowCount || state.SubItem < 1) state.SubItem = 1;
   DrawSubmenuBar(state.SubItem);
   DrawSubmenuLabels();
   do {
-    UpdateClock(kClockText.x, kClockText.y, state.ClockText, state);
+    UpdateClock(kClockText.x, kClockText.y, state);
     if (!KeyPressed()) continue;
     submenu.Key = ReadKey();
     if (submenu.Key == 0) submenu.Key = ReadKey();
     if (submenu.Key == keys::kUp) {
-      state.SubItem = state.SubItem <= 1 ? 3 : state.SubItem - 1;
+      state.SubItem = state.SubItem <= 1 ? kSubmenuRowCount : state.SubItem - 1;
     } else if (submenu.Key == keys::kDown) {
-      state.SubItem = state.SubItem >= 3 ? 1 : state.SubItem + 1;
+      state.SubItem = state.SubItem >= kSubmenuRowCount ? 1 : state.SubItem + 1;
     }
     DrawSubmenuFrame();
     DrawSubmenuBar(state.SubItem);
@@ -60,13 +61,13 @@ void RunInformationMenu(MenuState& state) {
     } else if (submenu.Key == 'O' || submenu.Key == 'o') {
       ShowProgramInfo(state, submenu);
     } else if (submenu.Key == keys::kEnter) {
-      if (state.SubItem == 2) ShowProgramInfo(state, submenu);
-      if (state.SubItem == 3) ShowAuthorInfo(state, submenu);
+      if (state.SubItem == kProgramInfoRow) ShowProgramInfo(state, submenu);
+      if (state.SubItem == kAuthorRow) ShowAuthorInfo(state, submenu);
     }
     DrawSubmenuLabels();
   } while (submenu.Key != keys::kEsc);
   DrawMainMenu(state);
-  state.MainItem = 4;
+  state.MainItem = kInformationTitle;
 }
 
 }  // namespace velmora

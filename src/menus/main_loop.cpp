@@ -20,7 +20,7 @@ namespace {
 bool RequestExit(MenuState& state) {
   if (ConfirmExit(state)) return true;
   DrawMainMenu(state);
-  state.MainItem = 5;
+  state.MainItem = kEndTitle;
   return false;
 }
 
@@ -28,12 +28,14 @@ bool RequestExit(MenuState& state) {
 bool HandleMenuKey(MenuState& state) {
   state.Key = ReadKey();
   SetFillStyle(kSolidFill, kDarkGray);
-  for (int item = 1; item <= 5; ++item) DrawTitleUnderline(item);
+  for (int item = 1; item <= kMenuTitleCount; ++item) DrawTitleUnderline(item);
   if (state.Key == 0) {
     state.Key = ReadKey();
     if (state.Key == keys::kF10) return RequestExit(state);
-    if (state.Key == keys::kRight) state.MainItem = state.MainItem >= 5 ? 1 : state.MainItem + 1;
-    if (state.Key == keys::kLeft) state.MainItem = state.MainItem <= 1 ? 5 : state.MainItem - 1;
+    if (state.Key == keys::kRight)
+      state.MainItem = state.MainItem >= kMenuTitleCount ? 1 : state.MainItem + 1;
+    if (state.Key == keys::kLeft)
+      state.MainItem = state.MainItem <= 1 ? kMenuTitleCount : state.MainItem - 1;
     return false;
   }
   if (state.Key == 'I' || state.Key == 'i') {
@@ -41,8 +43,8 @@ bool HandleMenuKey(MenuState& state) {
   } else if (state.Key == 'U' || state.Key == 'u') {
     return RequestExit(state);
   } else if (state.Key == keys::kEnter) {
-    if (state.MainItem == 5) return RequestExit(state);
-    if (state.MainItem == 4) RunInformationMenu(state);
+    if (state.MainItem == kEndTitle) return RequestExit(state);
+    if (state.MainItem == kInformationTitle) RunInformationMenu(state);
   }
   return false;
 }
@@ -53,10 +55,11 @@ void RunMainMenu() {
   MenuState state;
   DrawMainMenu(state);
   while (true) {
-    UpdateClock(kClockText.x, kClockText.y, state.ClockText, state);
+    UpdateClock(kClockText.x, kClockText.y, state);
     if (KeyPressed() && HandleMenuKey(state)) return;
     SetFillStyle(kSolidFill, kGreen);
-    if (state.MainItem >= 1 && state.MainItem <= 5) DrawTitleUnderline(state.MainItem);
+    if (state.MainItem >= 1 && state.MainItem <= kMenuTitleCount)
+      DrawTitleUnderline(state.MainItem);
   }
 }
 

@@ -19,11 +19,11 @@ struct MenuTitle {
   int x;
 };
 
-constexpr std::array<MenuTitle, 5> kTitles = {{{"Soubor", 13},
-                                               {"Nastaveni", 90},
-                                               {"Pracovni nastroje", 190},
-                                               {"Informace", 350},
-                                               {"Ukonceni", 450}}};
+constexpr std::array<MenuTitle, kMenuTitleCount> kTitles = {{{"Soubor", 13},
+                                                             {"Nastaveni", 90},
+                                                             {"Pracovni nastroje", 190},
+                                                             {"Informace", 350},
+                                                             {"Ukonceni", 450}}};
 
 }  // namespace
 
@@ -42,7 +42,7 @@ void DrawMainMenu(MenuState& state) {
   DrawFrameBox(kMenuBar.x1, kMenuBar.y1, kMenuBar.x2, kMenuBar.y2, kInterleaveFill, kDarkGray);
   for (const MenuTitle& title : kTitles) DrawHotLabel(title.x, kMenuTitleY, title.label);
   SetFillStyle(kSolidFill, kDarkGray);
-  for (int item = 1; item <= 5; ++item) DrawTitleUnderline(item);
+  for (int item = 1; item <= kMenuTitleCount; ++item) DrawTitleUnderline(item);
 }
 
 }  // namespace velmora

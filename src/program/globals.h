@@ -9,12 +9,12 @@
 namespace velmora {
 
 // The program's shared state; every one zero, empty or false at start.
-extern TextFile CfgFile;
-extern Text EntryPassword;       // de-scrambled; empty = no password
-extern bool CommandDisplay;      // message log shown (else the record listing)
-extern std::int32_t LogCounter;  // number of the last log message shown
-extern bool DialogActive;        // a dialog is repainting the screen under itself
-extern bool CenterText;          // DrawShadowText centres its texts
+extern TextFile& CfgFile;
+extern Text& EntryPassword;       // de-scrambled; empty = no password
+extern bool& CommandDisplay;      // message log shown (else the record listing)
+extern std::int32_t& LogCounter;  // number of the last log message shown
+extern bool& DialogActive;        // a dialog is repainting the screen under itself
+extern bool& CenterText;          // DrawShadowText centres its texts
 
 // The main loop's record, lent by reference to the menus and the clock.
 struct MenuState {

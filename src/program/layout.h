@@ -31,6 +31,11 @@ struct TitleUnderline {
 inline constexpr int kTitleUnderlineY = 24;
 inline constexpr std::array<TitleUnderline, 5> kTitleUnderlines = {
     {{13, 60}, {90, 161}, {190, 326}, {350, 425}, {450, 514}}};
+// Titles are numbered from 1, as MenuState.MainItem holds them; the last
+// one, "Ukonceni", asks to end and "Informace" before it opens the submenu.
+inline constexpr int kMenuTitleCount = static_cast<int>(kTitleUnderlines.size());
+inline constexpr int kEndTitle = kMenuTitleCount;
+inline constexpr int kInformationTitle = kMenuTitleCount - 1;
 
 // The clock box at the right of the menu bar; the time text starts at
 // kClockText and the day-and-night glyph stands kClockGlyphOffset left of it.
@@ -51,6 +56,11 @@ inline constexpr std::array<SubmenuRowPlace, 3> kSubmenuRows = {{
     {50, {351, 44, 434, 57}},
     {62, {351, 57, 434, 69}},
 }};
+// Rows are numbered from 1, as MenuState.SubItem holds them: "Napoveda",
+// "O programu", "Autor".
+inline constexpr int kSubmenuRowCount = static_cast<int>(kSubmenuRows.size());
+inline constexpr int kProgramInfoRow = 2;
+inline constexpr int kAuthorRow = 3;
 
 // The information boxes: the box, the block saved under it (one pixel more on
 // every side, so the frame's outer line goes back too) and the column its

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <deque>
 #include <filesystem>
+#include <utility>
 #include <vector>
 
 #include "gfx/framebuffer.h"
@@ -11,8 +12,10 @@
 
 namespace velmora {
 
-// What only the platform layer itself, the tools that stand in for the
-// program and the tests may use; the program never includes this header.
+// The embedding interface: how main, the tools and the tests start the
+// runtime, attach a host and look inside it. The runtime's own files use it
+// for the one state record; the program's layers never include it (the lint
+// checks).
 
 // The graphics kernel: the surface and what the host shows of it.
 struct GraphKernel {
@@ -54,13 +57,17 @@ PlatformState& Platform();
 // run the program many times in one process).
 void ResetPlatform();
 
-// Attaches a host for its lifetime and detaches it at the end.
+// Attaches a host for its lifetime and puts back the one it replaced at the
+// end (a tool's session inside a test keeps the test's host afterwards).
 class HostAttachment {
  public:
-  explicit HostAttachment(Host& host) { Platform().host = &host; }
-  ~HostAttachment() { Platform().host = nullptr; }
+  explicit HostAttachment(Host& host) : replaced_(std::exchange(Platform().host, &host)) {}
+  ~HostAttachment() { Platform().host = replaced_; }
   HostAttachment(const HostAttachment&) = delete;
   HostAttachment& operator=(const HostAttachment&) = delete;
+
+ private:
+  Host* replaced_;
 };
 
 // The surface itself.

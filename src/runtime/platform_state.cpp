@@ -12,15 +12,9 @@ PlatformState& Platform() {
 
 void ResetPlatform() {
   PlatformState& state = Platform();
-  state.graph.screen.Reset();
-  state.graph.result = 0;
-  state.graph.open = false;
-  state.graph.presented_pixels.clear();
-  state.graph.presented_background = 0;
-  state.keyboard.queue.clear();
-  state.keyboard.break_pending = false;
-  state.dos_error = 0;
-  state.search_cache = SearchCache{};
+  Host* const host = state.host;
+  state = PlatformState{};
+  state.host = host;
 }
 
 Host& ActiveHost() {

@@ -26,14 +26,15 @@ int ShadeOfHour(int hour) {
 
 }  // namespace
 
-void UpdateClock(int x, int y, Text& text, MenuState& state) {
+void UpdateClock(int x, int y, MenuState& state) {
   const DosTime now = GetTime();
   if (TwoDigitText(now.second) == state.ClockText) return;
   SetTextJustify(0, 2);
   DrawFrameBox(kClockBox.x1, kClockBox.y1, kClockBox.x2, kClockBox.y2, kSolidFill, kLightGray);
   SetColor(kBlue);
-  text = TwoDigitText(now.hour) + ":" + TwoDigitText(now.minute) + ":" + TwoDigitText(now.second);
-  OutTextXY(x, y, text);
+  state.ClockText =
+      TwoDigitText(now.hour) + ":" + TwoDigitText(now.minute) + ":" + TwoDigitText(now.second);
+  OutTextXY(x, y, state.ClockText);
   state.ClockText = TwoDigitText(now.second);
   SetColor(kWhite);
   OutTextXY(x - kClockGlyphOffset, y, Text::Char(kFullBlock));

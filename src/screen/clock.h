@@ -1,12 +1,12 @@
 #pragma once
 
 #include "program/globals.h"
-#include "text/text.h"
 
 namespace velmora {
 
 // Redraws the clock box and its day-and-night glyph when the seconds differ
-// from the last redraw; `text` receives the time text while it is drawn.
-void UpdateClock(int x, int y, Text& text, MenuState& state);
+// from the last redraw. The time text is built and drawn in
+// `state.ClockText`, which then keeps only the seconds.
+void UpdateClock(int x, int y, MenuState& state);
 
 }  // namespace velmora
