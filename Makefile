@@ -31,7 +31,11 @@ debug clang:
 
 # Format, naming and bug checks over the C++ sources, shell lint, layer boundaries.
 lint:
-	tools/install-deps.sh run test lint
+	tools/install-deps.sh run test lint windows web fuzz
+	cmake --preset release
+	cmake --preset windows
+	cmake --preset web
+	cmake --preset fuzz
 	tools/lint.sh
 
 # The surface's micro-benchmarks, then the window's and velmora2's figures

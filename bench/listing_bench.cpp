@@ -89,7 +89,8 @@ BENCHMARK(BM_ListingRedrawAfterAChange)->Unit(benchmark::kMillisecond)->MinTime(
 int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
-    if (arg.starts_with("--files=")) velmora::file_count = std::atoi(argv[i] + 8);
+    if (arg.starts_with("--files="))
+      velmora::file_count = static_cast<int>(std::strtol(argv[i] + 8, nullptr, 10));
   }
   benchmark::Initialize(&argc, argv);
   namespace fs = std::filesystem;

@@ -17,7 +17,8 @@
 
 int main(int argc, char** argv) {
   using Clock = std::chrono::steady_clock;
-  const int frames = argc > 1 ? std::max(1, std::atoi(argv[1])) : 300;
+  const int frames =
+      argc > 1 ? std::max(1, static_cast<int>(std::strtol(argv[1], nullptr, 10))) : 300;
   const std::unique_ptr<velmora::Host> host = velmora::MakeInteractiveHost();
   if (!host->OpenDisplay()) {
     std::fputs("velmora_win32_present_bench: no display\n", stderr);

@@ -25,7 +25,7 @@ namespace {
 
 // The program redraws its clock every virtual second: a script waiting a
 // virtual day is a day of redraws, no finding, and long waits are the soak's.
-constexpr std::int64_t kMostVirtualMs = 60 * 1000;
+constexpr std::int64_t kMostVirtualMs = std::int64_t{60} * 1000;
 
 // The script's waits added up; 0 for a script the tool refuses.
 std::int64_t VirtualTimeMs(std::string_view text) {

@@ -294,7 +294,7 @@ TEST(ConfigToolTest, RefusesAnOverlongInputLineInConstantMemory) {
     EXPECT_EQ(result.exit_code, 1);
     EXPECT_NE(result.err.find("the input line is longer than 256 bytes"), std::string::npos)
         << result.err;
-    EXPECT_LT(result.max_rss_kb, baseline_kb + 8 * 1024);
+    EXPECT_LT(result.max_rss_kb, baseline_kb + 8L * 1024);
     EXPECT_FALSE(std::filesystem::exists(dir / "out.cfg"));
   }
   // 256 bytes are read (and then refused as a password, not as a line).
@@ -320,7 +320,7 @@ TEST(ConfigToolTest, RefusesAnOutputThatIsNotARegularFile) {
          sockaddr_un address{};
          address.sun_family = AF_UNIX;
          std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
-         bind(sock, reinterpret_cast<const sockaddr*>(&address), sizeof address);
+         EXPECT_EQ(bind(sock, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
          close(sock);
        }},
       {"link to a FIFO", "FIFO",
@@ -399,7 +399,7 @@ TEST(ConfigToolTest, ASignalWhileWritingLeavesNoTemporaryFile) {
           const std::string children =
               ReadFileBytes("/proc/" + std::to_string(strace_pid) + "/task/" +
                             std::to_string(strace_pid) + "/children");
-          kill(static_cast<pid_t>(std::atoi(children.c_str())), signal_number);
+          kill(static_cast<pid_t>(std::strtol(children.c_str(), nullptr, 10)), signal_number);
         });
     EXPECT_TRUE(seen) << "no temporary file appeared";
     EXPECT_NE(result.exit_code, 0);

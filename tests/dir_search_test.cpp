@@ -323,7 +323,7 @@ TEST_F(FindTest, ListsLinksToFilesButNoOtherKindOfEntry) {
   address.sun_family = AF_UNIX;
   const std::string socket_path = (dir_ / "Zaznamy/socket").string();
   ASSERT_LT(socket_path.size(), sizeof address.sun_path);
-  std::strcpy(address.sun_path, socket_path.c_str());
+  std::memcpy(address.sun_path, socket_path.c_str(), socket_path.size() + 1);
   ASSERT_EQ(bind(sock, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
 
   EXPECT_EQ(FindAll("ZAZNAMY\\*.*"),

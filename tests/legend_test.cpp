@@ -118,8 +118,8 @@ TEST(LegendTest, F10KeyPixelsInBothForms) {
 }
 
 TEST(LegendTest, SetsAddUpUntilTheWorkspaceIsRedrawn) {
-  const std::set<int> kSet1 = {12, 13, 11};
-  const std::set<int> kSet2 = {1, 3, 4, 6, 0, 11, 14, 12};
+  const std::set<int> first_set = {12, 13, 11};
+  const std::set<int> second_set = {1, 3, 4, 6, 0, 11, 14, 12};
   const auto with = [](std::set<int> entries, const std::set<int>& more) {
     entries.insert(more.begin(), more.end());
     return entries;
@@ -131,13 +131,13 @@ TEST(LegendTest, SetsAddUpUntilTheWorkspaceIsRedrawn) {
   };
   const std::vector<Step> steps = {
       {"workspace drawn", DrawWorkspace, {}},
-      {"main menu set", [] { ShowLegendSet(2); }, kSet2},
-      {"exit question set over it: nothing new", [] { ShowLegendSet(0); }, kSet2},
+      {"main menu set", [] { ShowLegendSet(2); }, second_set},
+      {"exit question set over it: nothing new", [] { ShowLegendSet(0); }, second_set},
       {"submenu set over it: arrows up/down and Esc added", [] { ShowLegendSet(3); },
-       with(kSet2, {15, 10})},
+       with(second_set, {15, 10})},
       {"workspace redrawn", DrawWorkspace, {}},
-      {"password gate set", [] { ShowLegendSet(1); }, kSet1},
-      {"information box set over it", [] { ShowLegendSet(4); }, with(kSet1, {10, 1})},
+      {"password gate set", [] { ShowLegendSet(1); }, first_set},
+      {"information box set over it", [] { ShowLegendSet(4); }, with(first_set, {10, 1})},
       {"workspace redrawn again", DrawWorkspace, {}},
   };
   for (const bool log_on : {true, false}) {

@@ -172,7 +172,7 @@ TEST_F(GoldenTest, MismatchReportsCountBoundingBoxAndFirstDifference) {
 
 TEST_F(GoldenTest, SizeMismatchFails) {
   ASSERT_TRUE(Update(base_));
-  const std::vector<std::uint8_t> small(64 * 48);
+  const std::vector<std::uint8_t> small(std::size_t{64} * 48);
   const ::testing::AssertionResult result = MatchesGolden(options_, "panel", 64, 48, small);
   EXPECT_FALSE(result);
   EXPECT_PRED_FORMAT2(::testing::IsSubstring, "is 640 x 480, the frame 64 x 48", result.message());

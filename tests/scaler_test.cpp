@@ -22,7 +22,7 @@ struct Window {
 
   std::uint32_t At(int x, int y) const {
     const std::uint8_t* pixel = bytes.data() + static_cast<std::ptrdiff_t>(y) * target.pitch_bytes +
-                                x * target.bytes_per_pixel;
+                                static_cast<std::ptrdiff_t>(x) * target.bytes_per_pixel;
     if (target.bytes_per_pixel == 2) {
       std::uint16_t value = 0;
       std::memcpy(&value, pixel, 2);

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The house style as checks that fail: layer boundaries, clang-format,
 # clang-tidy (bug-finding checks and naming) and shellcheck.
-# usage: tools/lint.sh   (after `cmake --preset release`, for its compile database)
+# usage: tools/lint.sh   (after `cmake --preset` release, windows, web and fuzz: their compile
+# databases)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -34,15 +35,16 @@ declare -A allowed=(
   [src/hosts/web]="$below_program hosts/shared hosts/keymaps hosts/web"
   [src/main.cpp]="runtime app hosts/shared"
   [src/main_web.cpp]="runtime app hosts/shared"
-  [tools]=". $below_program os program screen app translation hosts/shared hosts/scripted"
-  [bench]=". $below_program program screen app hosts/shared hosts/scripted hosts/win32 support"
-  [fuzz]=". $below_program os program screen app hosts/scripted"
+  [tools]="$below_program os program screen app translation hosts/shared hosts/scripted"
+  [bench]="$below_program program screen app hosts/shared hosts/scripted hosts/win32 support"
+  [fuzz]="$below_program os program screen app hosts/scripted"
 )
 for place in "${!allowed[@]}"; do
   while IFS=: read -r file _ included; do
     included=${included#*\"}
     included=${included%\"*}
     folder=$(dirname "$included")
+    [[ $folder == . ]] && continue  # the folder's own or a generated header
     [[ " ${allowed[$place]} " == *" $folder "* ]] || fail "$file includes \"$included\""
   done < <(grep -rHn --include='*.cpp' --include='*.h' '#include "' "$place" || true)
 done
@@ -83,9 +85,40 @@ PYTHON
 mapfile -t cxx_files < <(git ls-files '*.cpp' '*.h')
 clang-format-14 --dry-run --Werror "${cxx_files[@]}" || fail "clang-format: files differ"
 
-mapfile -t sources < <(git ls-files 'src/*.cpp' 'tools/*.cpp')
-run-clang-tidy-14 -quiet -p build/release "${sources[@]/#/$PWD/}" >build/release/clang-tidy.log 2>&1 ||
-  { cat build/release/clang-tidy.log; fail "clang-tidy"; }
+# clang-tidy over each build's own compile database: the Linux build for
+# everything it compiles (tests, tools and benchmarks included), the Windows
+# cross build and the web build for what only they compile. clang-tidy finds
+# neither toolchain's headers by itself, so they are passed to it.
+tidy() {  # BUILD_DIR FILE... (extra clang-tidy arguments in tidy_args)
+  local build=$1 log=$1/clang-tidy.log
+  shift
+  run-clang-tidy-14 -quiet -p "$build" "${tidy_args[@]}" "${@/#/$PWD/}" >"$log" 2>&1 ||
+    { cat "$log"; fail "clang-tidy in $build"; }
+}
+windows_only='^(src/(hosts|os)/win32/|tests/hidden_attribute_test|bench/win32_)'
+web_only='^(src/hosts/web/|src/main_web)'
+
+mapfile -t linux_files < <(git ls-files 'src/*.cpp' 'tools/*.cpp' 'tests/*.cpp' 'bench/*.cpp' \
+  'fuzz/*.cpp' | grep -vE "$windows_only|$web_only|^fuzz/")
+tidy_args=()
+tidy build/release "${linux_files[@]}"
+
+mapfile -t windows_files < <(git ls-files 'src/*.cpp' 'tests/*.cpp' 'bench/*.cpp' | grep -E "$windows_only")
+cxx_headers=$(x86_64-w64-mingw32-g++-posix -E -x c++ - -v </dev/null 2>&1 | sed -n 's@^ \(/.*/include/c++.*\)@\1@p')
+tidy_args=(-extra-arg=--target=x86_64-w64-mingw32)
+while read -r dir; do tidy_args+=("-extra-arg=-isystem$dir"); done <<<"$cxx_headers"
+tidy build/windows "${windows_files[@]}"
+
+mapfile -t web_files < <(git ls-files 'src/*.cpp' | grep -E "$web_only")
+sysroot="$(em-config CACHE)/sysroot"
+tidy_args=(-extra-arg=--target=wasm32-unknown-emscripten "-extra-arg=--sysroot=$sysroot"
+  "-extra-arg=-isystem$sysroot/include/compat" -extra-arg=-D__EMSCRIPTEN__ -extra-arg=-DEMSCRIPTEN
+  -extra-arg=-D_LIBCPP_ABI_VERSION=2)
+tidy build/web-build "${web_files[@]}"
+
+mapfile -t fuzz_files < <(git ls-files 'fuzz/*.cpp')
+tidy_args=()
+tidy build/fuzz "${fuzz_files[@]}"
 
 mapfile -t scripts < <(git ls-files '*.sh' .ci/run)
 shellcheck -x "${scripts[@]}" || fail "shellcheck"

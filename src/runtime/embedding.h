@@ -42,7 +42,7 @@ struct SearchCache {
   std::vector<ShortName> files;
 };
 
-// Every mutable thing of the platform layer, in one record.
+// Every mutable thing of the runtime, in one record.
 struct PlatformState {
   GraphKernel graph;
   KeyboardState keyboard;

@@ -37,9 +37,9 @@ struct LocalTime {
   int millisecond = 0;
 };
 
-// The one door from the platform layer to the machine. The graphics surface
-// and the DOS services call it; the program never does. Hosts live under src/hosts/ (the
-// window for users) and src/testing/ (the scripted host for tests and tools).
+// The one door from the runtime to the machine. The graphics kernel and the
+// DOS services call it; the program never does. Hosts live under src/hosts/:
+// a window or the page for users, the scripted host for tests and tools.
 class Host {
  public:
   virtual ~Host() = default;
@@ -105,7 +105,7 @@ class Host {
   virtual BuildInfo Build() = 0;
 };
 
-// The host the platform layer talks to, attached by a HostAttachment.
+// The host the runtime talks to, attached by a HostAttachment.
 Host& ActiveHost();
 
 }  // namespace velmora

@@ -76,6 +76,18 @@ Window FindWindow(Display* display, Window parent, std::string_view title, int d
   return found;
 }
 
+// A whole number argument; anything else ends the poller, which a test
+// would otherwise read as a patch at 0.
+int Number(const char* text) {
+  char* end = nullptr;
+  const long value = std::strtol(text, &end, 10);
+  if (end == text || *end != '\0') {
+    std::fprintf(stderr, "frame_poller: not a number: %s\n", text);
+    std::exit(2);
+  }
+  return static_cast<int>(value);
+}
+
 struct Patch {
   int x = 0, y = 0, width = 1, height = 1;
 };
@@ -123,8 +135,8 @@ int main(int argc, char** argv) {
   const std::string title = argv[2];
   const int patch_at = mode == "first" ? 3 : 4;
   if ((mode != "first" && mode != "changes") || argc != patch_at + 4) return Usage();
-  const Patch frame_patch{std::atoi(argv[patch_at]), std::atoi(argv[patch_at + 1]),
-                          std::atoi(argv[patch_at + 2]), std::atoi(argv[patch_at + 3])};
+  const Patch frame_patch{Number(argv[patch_at]), Number(argv[patch_at + 1]),
+                          Number(argv[patch_at + 2]), Number(argv[patch_at + 3])};
   Display* display = XOpenDisplay(nullptr);
   if (display == nullptr) {
     std::fprintf(stderr, "frame_poller: no display\n");
@@ -157,7 +169,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "frame_poller: the window stayed black\n");
     return 1;
   }
-  const std::int64_t end_ns = UnixNs() + std::atoll(argv[3]) * 1'000'000'000;
+  const std::int64_t end_ns = UnixNs() + std::int64_t{Number(argv[3])} * 1'000'000'000;
   std::vector<char> last = Grab(display, window, patch);
   while (UnixNs() < end_ns) {
     SleepOneMs();

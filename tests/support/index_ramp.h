@@ -24,7 +24,8 @@ inline void PaintRamp(Framebuffer& frame) {
   const std::vector<std::uint8_t> ramp = IndexRamp(kScreenWidth, kScreenHeight);
   for (int y = 0; y < kScreenHeight; ++y) {
     for (int x = 0; x < kScreenWidth; ++x)
-      frame.Put(x, y, ramp[static_cast<std::size_t>(y * kScreenWidth + x)]);
+      frame.Put(x, y,
+                ramp[static_cast<std::size_t>(y) * kScreenWidth + static_cast<std::size_t>(x)]);
   }
 }
 
