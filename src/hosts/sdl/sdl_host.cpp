@@ -19,6 +19,7 @@
 #include "hosts/sdl/sdl_log.h"
 #include "hosts/sdl/terminal_echo.h"
 #include "hosts/sdl/window_setup.h"
+#include "hosts/shared/break_watchdog.h"
 #include "hosts/shared/local_time.h"
 #include "hosts/shared/window_keys.h"
 #include "runtime/wait_rule.h"
@@ -37,6 +38,7 @@ constexpr std::int64_t kSettlePumpMs = 50;
 constexpr std::int64_t kSettleMs = 300;
 
 void AppendBreak(std::vector<InputEvent>& events) {
+  ArmBreakWatchdog(RestoreTerminal);
   if (events.empty() || events.back().kind != InputEvent::Kind::kBreak) {
     events.push_back({InputEvent::Kind::kBreak, {}});
   }

@@ -10,6 +10,7 @@
 
 #include "build_texts.h"
 #include "gfx/palette.h"
+#include "hosts/shared/break_watchdog.h"
 #include "hosts/shared/screenshot.h"
 #include "hosts/shared/screenshot_files.h"
 #include "hosts/shared/window_keys.h"
@@ -35,6 +36,7 @@ BOOL WINAPI OnConsoleControl(DWORD control) {
       // A second break before the first was taken: the default way out.
       if (break_pending.exchange(true)) return FALSE;
       SetEvent(break_event);
+      ArmBreakWatchdog();
       // Returning from a close ends the process at once: wait for the
       // program to end by itself.
       if (control == CTRL_CLOSE_EVENT) Sleep(kConsoleCloseGraceMs);
@@ -45,6 +47,7 @@ BOOL WINAPI OnConsoleControl(DWORD control) {
 }
 
 void AppendBreak(std::vector<InputEvent>& events) {
+  ArmBreakWatchdog();
   if (events.empty() || events.back().kind != InputEvent::Kind::kBreak) {
     events.push_back({InputEvent::Kind::kBreak, {}});
   }
