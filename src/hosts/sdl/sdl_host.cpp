@@ -38,7 +38,6 @@ constexpr std::int64_t kSettlePumpMs = 50;
 constexpr std::int64_t kSettleMs = 300;
 
 void AppendBreak(std::vector<InputEvent>& events) {
-  ArmBreakWatchdog(RestoreTerminal);
   if (events.empty() || events.back().kind != InputEvent::Kind::kBreak) {
     events.push_back({InputEvent::Kind::kBreak, {}});
   }
@@ -291,6 +290,11 @@ LocalTime SdlHost::Now() {
 void SdlHost::ConsoleWrite(std::string_view utf8) {
   std::fwrite(utf8.data(), 1, utf8.size(), stdout);
   std::fflush(stdout);
+}
+
+void SdlHost::BreakEnding() {
+  // SDL's teardown waits on the X server, which may be gone or stopped.
+  ArmBreakWatchdog(RestoreTerminal);
 }
 
 BuildInfo SdlHost::Build() {

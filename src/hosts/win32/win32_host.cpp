@@ -47,7 +47,6 @@ BOOL WINAPI OnConsoleControl(DWORD control) {
 }
 
 void AppendBreak(std::vector<InputEvent>& events) {
-  ArmBreakWatchdog();
   if (events.empty() || events.back().kind != InputEvent::Kind::kBreak) {
     events.push_back({InputEvent::Kind::kBreak, {}});
   }
@@ -435,6 +434,10 @@ void Win32Host::ConsoleClear() {
   FillConsoleOutputCharacterW(console_out_, L' ', cells, COORD{0, 0}, &done);
   FillConsoleOutputAttribute(console_out_, buffer.wAttributes, cells, COORD{0, 0}, &done);
   SetConsoleCursorPosition(console_out_, COORD{0, 0});
+}
+
+void Win32Host::BreakEnding() {
+  ArmBreakWatchdog();
 }
 
 BuildInfo Win32Host::Build() {
