@@ -60,7 +60,7 @@ void Write(std::string_view password, bool log_on) {
   if (refusal) return;
   const fs::path path = fs::current_path() / kConfigFileName;
   fuzz::Require(!OutputRefusal(path.string()), "a regular file may be replaced");
-  fuzz::Require(!WriteSecretFile(path.string(), ConfigFileBytes(Text(password), log_on)),
+  fuzz::Require(WriteConfigFile(path.string(), password, log_on).empty(),
                 "an accepted password is written");
   struct stat status {};
   fuzz::Require(stat(path.c_str(), &status) == 0 && (status.st_mode & 07777) == 0600, "mode 0600");

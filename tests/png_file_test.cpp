@@ -11,6 +11,7 @@
 #include "gfx/framebuffer.h"
 #include "gfx/palette.h"
 #include "gfx/png_writer.h"
+#include "os/safe_file.h"
 #include "support/golden.h"
 #include "support/index_ramp.h"
 #include "support/png_reader.h"
@@ -33,7 +34,7 @@ TEST_F(PngFileTest, FrameRoundTripsWithBackgroundAsPaletteEntryZero) {
   Framebuffer frame;
   PaintRamp(frame);
   const std::string path = dir_ / "frame.png";
-  ASSERT_TRUE(WriteFramePng(path, frame));
+  ASSERT_EQ(WriteFileSafely(path, FramePng(frame)), "");
 
   const std::optional<IndexedImage> read = ReadIndexedPng(path);
   ASSERT_TRUE(read);
@@ -47,7 +48,7 @@ TEST_F(PngFileTest, OddAndNarrowWidthsKeepTheLastNibble) {
     SCOPED_TRACE(std::to_string(width) + " x " + std::to_string(height));
     const std::vector<std::uint8_t> indices = IndexRamp(width, height);
     const std::string path = dir_ / "odd.png";
-    ASSERT_TRUE(WriteIndexedPng(path, width, height, indices));
+    ASSERT_EQ(WriteFileSafely(path, IndexedPng(width, height, indices)), "");
     const std::optional<IndexedImage> read = ReadIndexedPng(path);
     ASSERT_TRUE(read);
     EXPECT_EQ(read->width, width);
@@ -57,7 +58,7 @@ TEST_F(PngFileTest, OddAndNarrowWidthsKeepTheLastNibble) {
 }
 
 TEST_F(PngFileTest, ReadFailsForWhatIsNotAnIntactPalettePng) {
-  ASSERT_TRUE(WriteIndexedPng(dir_ / "whole.png", 64, 64, IndexRamp(64, 64)));
+  ASSERT_EQ(WriteFileSafely(dir_ / "whole.png", IndexedPng(64, 64, IndexRamp(64, 64))), "");
   const std::string whole = ReadFileBytes(dir_ / "whole.png");
   WriteFileBytes(dir_ / "truncated.png", whole.substr(0, whole.size() / 2));
   WriteFileBytes(dir_ / "text.png", "not an image at all\n");
@@ -71,10 +72,9 @@ TEST_F(PngFileTest, ReadFailsForWhatIsNotAnIntactPalettePng) {
   }
 }
 
-TEST_F(PngFileTest, WriteRejectsWhatItCannotStore) {
+TEST(PngFile, NoBytesForWhatAPaletteFileCannotStore) {
   struct Case {
     const char* what;
-    std::string path;
     int width;
     int height;
     std::vector<std::uint8_t> indices;
@@ -82,15 +82,13 @@ TEST_F(PngFileTest, WriteRejectsWhatItCannotStore) {
   std::vector<std::uint8_t> index_16 = IndexRamp(4, 4);
   index_16[15] = 16;
   const Case cases[] = {
-      {"no width", dir_ / "a.png", 0, 4, {}},
-      {"too few indices", dir_ / "a.png", 4, 4, IndexRamp(4, 3)},
-      {"index above 15", dir_ / "a.png", 4, 4, index_16},
-      {"no such directory", dir_ / "absent/a.png", 4, 4, IndexRamp(4, 4)},
+      {"no width", 0, 4, {}},
+      {"too few indices", 4, 4, IndexRamp(4, 3)},
+      {"index above 15", 4, 4, index_16},
+      {"wider than any screen", 8193, 1, IndexRamp(8193, 1)},
   };
-  for (const Case& c : cases) {
-    EXPECT_FALSE(WriteIndexedPng(c.path, c.width, c.height, c.indices)) << c.what;
-  }
-  EXPECT_TRUE(fs::is_empty(dir_.Path()));
+  for (const Case& c : cases)
+    EXPECT_TRUE(IndexedPng(c.width, c.height, c.indices).empty()) << c.what;
 }
 
 class GoldenTest : public TempDirTest {

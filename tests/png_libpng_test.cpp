@@ -10,6 +10,7 @@
 #include "gfx/framebuffer.h"
 #include "gfx/palette.h"
 #include "gfx/png_writer.h"
+#include "os/safe_file.h"
 #include "support/index_ramp.h"
 #include "support/png_reader.h"
 #include "support/temp_dir.h"
@@ -72,7 +73,7 @@ TEST_F(LibpngTest, ViewersShowTheFrameWithBackgroundAsPaletteEntryZero) {
   Framebuffer frame;
   PaintRamp(frame);
   const std::string path = dir_ / "frame.png";
-  ASSERT_TRUE(WriteFramePng(path, frame));
+  ASSERT_EQ(WriteFileSafely(path, FramePng(frame)), "");
   const std::vector<png_byte> rgb = ReadRgb(path);
   ASSERT_EQ(rgb.size(), 3 * frame.Pixels().size());
   for (std::size_t i = 0; i < frame.Pixels().size(); ++i) {

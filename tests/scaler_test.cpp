@@ -101,6 +101,10 @@ const WindowCase kWindowCases[] = {
     {"scale2_one_spare_column_16bit", 1281, 961, 2, {2, 0, 0}},
     {"scale3_wide_32bit", 2001, 1500, 4, {3, 40, 30}},
     {"scale1_odd_16bit", 641, 481, 2, {1, 0, 0}},
+    {"scale4_4k_32bit", 3840, 2160, 4, {4, 640, 120}},
+    {"scale4_odd_borders_16bit", 2563, 1925, 2, {4, 1, 2}},
+    {"exact_scale5_32bit", 3200, 2400, 4, {5, 0, 0}},
+    {"scale5_wide_16bit", 3840, 2400, 2, {5, 320, 0}},
     {"smaller_than_frame_32bit", 601, 397, 4, {1, 0, 0}},
     {"wider_but_short_16bit", 700, 300, 2, {1, 30, 0}},
 };

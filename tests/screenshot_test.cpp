@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <iterator>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "gfx/framebuffer.h"
@@ -48,6 +49,24 @@ TEST(ScreenshotTest, SavesIntoAFolderNamedBeyondAscii) {
             "Velmora II - snimek ulozen: velmora2-2026-12-23-14-05-07.png");
   EXPECT_TRUE(std::filesystem::is_regular_file(pictures / "Velmora II" /
                                                "velmora2-2026-12-23-14-05-07.png"));
+}
+
+// The old writer opened "<name>.partial" for writing, following a link planted there.
+TEST(ScreenshotTest, ALinkPlantedBesideTheNextNameIsNotWrittenThrough) {
+  const TempDir dir;
+  const TempDir outside;
+  const std::filesystem::path victim = outside.Path() / "victim.txt";
+  WriteFileBytes(victim, "notes");
+  const std::filesystem::path shot = dir.Path() / "Velmora II" / "velmora2-2026-12-23-14-05-07.png";
+  std::filesystem::create_directories(shot.parent_path());
+  std::error_code error;
+  std::filesystem::create_symlink(victim, std::filesystem::path(shot) += ".partial", error);
+  if (error) GTEST_SKIP() << "no links here";
+  EXPECT_EQ(SaveScreenshot(dir.Path(), kTime, Ramp(), 1),
+            "Velmora II - snimek ulozen: velmora2-2026-12-23-14-05-07.png");
+  EXPECT_EQ(ReadFileBytes(victim), "notes");
+  EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(shot)));
+  EXPECT_TRUE(ReadIndexedPng(shot.string()));
 }
 
 TEST(ScreenshotTest, AFailureSaysSoAndLeavesNoFile) {

@@ -11,6 +11,8 @@
 #include <thread>
 #include <vector>
 
+#include "support/default_signals.h"
+
 namespace velmora {
 namespace {
 
@@ -22,6 +24,7 @@ int BreakCount(const std::vector<InputEvent>& events) {
 
 // The host's signal handling without a window (the console phase).
 TEST(SdlHostTest, SignalsAreBreaksWithoutADisplay) {
+  const DefaultSignals defaults;
   for (const int signal_number : {SIGINT, SIGTERM, SIGHUP}) {
     SdlHost host;
     std::vector<InputEvent> events;
@@ -73,6 +76,7 @@ TEST(SdlHostTest, ASignalEndsALongWait) {
 TEST(SdlHostDeathTest, ASecondSignalBeforeTheFirstIsTakenEndsTheProcess) {
   EXPECT_EXIT(
       {
+        const DefaultSignals defaults;
         SdlHost host;
         raise(SIGINT);
         raise(SIGINT);

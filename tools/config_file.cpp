@@ -6,6 +6,7 @@
 #include "app/config.h"
 #include "deployment.h"
 #include "hosts/scripted/scripted_host.h"
+#include "os/safe_file.h"
 #include "program/password.h"
 #include "runtime/embedding.h"
 #include "runtime/program_exit.h"
@@ -146,6 +147,12 @@ std::optional<std::string> OutputRefusal(const std::string& path) {
   const fs::file_status status = fs::status(path, error);
   if (error || fs::is_regular_file(status)) return std::nullopt;
   return Fill(Tr("{1} is a {2}, not a regular file; nothing written"), {path, KindName(status)});
+}
+
+std::string WriteConfigFile(const std::string& path, std::string_view password, bool log_on) {
+  const std::string bytes = ConfigFileBytes(Text(password), log_on);
+  return WriteFileSafely(path, {reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()},
+                         {.mode = 0600});
 }
 
 std::string CheckReport(const std::string& path) {

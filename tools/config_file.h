@@ -40,6 +40,11 @@ std::string UnusableCharacters();
 // one or does not exist.
 std::optional<std::string> OutputRefusal(const std::string& path);
 
+// Writes the file the program reads for `password` and `log_on` to `path`
+// through os/safe_file.h, only the owner able to read it on POSIX systems (on
+// Windows the folder's permissions apply). "" or the reason of a failure.
+std::string WriteConfigFile(const std::string& path, std::string_view password, bool log_on);
+
 // What the program makes of the file at `path`: the password state (never the
 // password) and the log setting, one line each. Throws Failure when the
 // program could not open or read it.

@@ -11,6 +11,7 @@
 
 #include "gfx/png_writer.h"
 #include "hosts/shared/host_factory.h"
+#include "os/safe_file.h"
 #include "runtime/embedding.h"
 #include "runtime/graph.h"
 #include "runtime/keyboard.h"
@@ -152,9 +153,12 @@ int main(int argc, char** argv) {
     velmora::InitGraph(velmora::kVgaDriver, velmora::kVgaHighMode, " ");
     if (velmora::GraphResult() != velmora::grOk) return 2;
     DrawTestScreen();
-    if (!options.frame_path.empty() &&
-        !velmora::WriteFramePng(options.frame_path, velmora::Screen())) {
-      std::fprintf(stderr, "cannot write %s\n", options.frame_path.c_str());
+    const std::string reason =
+        options.frame_path.empty()
+            ? ""
+            : velmora::WriteFileSafely(options.frame_path, velmora::FramePng(velmora::Screen()));
+    if (!reason.empty()) {
+      std::fprintf(stderr, "%s\n", reason.c_str());
       velmora::CloseGraph();
       return 1;
     }

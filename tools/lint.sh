@@ -27,7 +27,7 @@ declare -A allowed=(
   [src/menus]="$below_program program screen menus"
   [src/app]="$below_program program screen access menus app"
   [src/translation]="translation"
-  [src/hosts/shared]="$below_program hosts/shared"
+  [src/hosts/shared]="$below_program os hosts/shared"
   [src/hosts/keymaps]="$below_program hosts/shared hosts/keymaps"
   [src/hosts/scripted]="$below_program translation hosts/scripted"
   [src/hosts/sdl]="$below_program os hosts/shared hosts/sdl"
@@ -67,6 +67,14 @@ done < <(grep -rliE '#include <(windows|winuser|wingdi|shellapi|shlobj|knownfold
 while read -r file; do
   fail "$file includes libpng"
 done < <(grep -rl '#include <png.h>' src)
+# Files reach the user only through the safe writer (os/safe_file.h): no other
+# way of opening a file for writing in the program, its hosts and its tools.
+# The tests, benchmarks and fuzz targets write only in scratch folders of their own.
+while read -r line; do
+  fail "writes a file past os/safe_file.h: $line"
+done < <(grep -rnE 'fopen\s*\([^;]*"[wa]|std::ofstream|std::fstream|CREATE_ALWAYS|TRUNCATE_EXISTING|O_CREAT|O_TRUNC|\bcreat\s*\(|_wopen\s*\(' \
+  --include='*.cpp' --include='*.h' src tools | grep -vE '^src/os/(posix|win32)/safe_file\.cpp:' || true)
+
 # Nothing below the hosts, nor main and the tools, compiles with a window
 # system's include path.
 python3 - build/release/compile_commands.json <<'PYTHON' || fail "an include path of SDL or X11 outside the SDL host"

@@ -4,12 +4,12 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <system_error>
 
 #include "gfx/png_writer.h"
 #include "hosts/shared/app_icon.h"
+#include "os/safe_file.h"
 
 namespace {
 
@@ -31,17 +31,19 @@ int main(int argc, char** argv) {
   for (const int size : velmora::kIconSizes) {
     const std::string kind = std::to_string(size) + "x" + std::to_string(size);
     const std::string path = (AppsFolder(theme, kind) / "velmora2.png").string();
-    if (!velmora::WriteArgbPng(path, size, size, velmora::IconPixels(size))) {
-      std::fprintf(stderr, "velmora2-icons: cannot write %s\n", path.c_str());
+    const std::string reason =
+        velmora::WriteFileSafely(path, velmora::ArgbPng(size, size, velmora::IconPixels(size)));
+    if (!reason.empty()) {
+      std::fprintf(stderr, "velmora2-icons: %s\n", reason.c_str());
       return 1;
     }
   }
   const std::filesystem::path svg_path = AppsFolder(theme, "scalable") / "velmora2.svg";
-  std::ofstream svg(svg_path, std::ios::binary);
-  svg << velmora::IconSvg();
-  svg.close();
-  if (!svg) {
-    std::fprintf(stderr, "velmora2-icons: cannot write %s\n", svg_path.c_str());
+  const std::string svg = velmora::IconSvg();
+  const std::string reason = velmora::WriteFileSafely(
+      svg_path, {reinterpret_cast<const std::uint8_t*>(svg.data()), svg.size()});
+  if (!reason.empty()) {
+    std::fprintf(stderr, "velmora2-icons: %s\n", reason.c_str());
     return 1;
   }
   return 0;

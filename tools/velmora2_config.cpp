@@ -120,9 +120,9 @@ int WriteConfig(const Options& options) {
     throw Failure{Fill(Tr("password refused: {1}; nothing written"), {*refusal})};
   }
   if (const auto refusal = OutputRefusal(options.output_path)) throw Failure{*refusal};
-  if (const auto failure =
-          WriteSecretFile(options.output_path, ConfigFileBytes(Text(password), options.log_on))) {
-    throw Failure{*failure};
+  if (std::string failure = WriteConfigFile(options.output_path, password, options.log_on);
+      !failure.empty()) {
+    throw Failure{std::move(failure)};
   }
   const std::string password_state =
       password.empty() ? std::string(Tr("no password"))

@@ -21,6 +21,7 @@
 #include "command_line.h"
 #include "gfx/png_writer.h"
 #include "hosts/scripted/scripted_host.h"
+#include "os/safe_file.h"
 #include "os/tool_io.h"
 #include "runtime/embedding.h"
 #include "runtime/host.h"
@@ -234,8 +235,8 @@ bool WriteImages(const ScriptedHost& host, const std::filesystem::path& out_dir)
   bool all_written = true;
   const auto write = [&](const std::string& name, const Framebuffer& frame) {
     const std::string path = (out_dir / (name + ".png")).string();
-    if (!WriteFramePng(path, frame)) {
-      std::cerr << "velmora2-replay: " << Fill(Tr("cannot write {1}"), {path}) << '\n';
+    if (const std::string reason = WriteFileSafely(path, FramePng(frame)); !reason.empty()) {
+      std::cerr << "velmora2-replay: " << reason << '\n';
       all_written = false;
     }
   };

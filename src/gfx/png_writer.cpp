@@ -3,11 +3,7 @@
 #include <zlib.h>
 
 #include <array>
-#include <cstdio>
-#include <filesystem>
-#include <memory>
 #include <string_view>
-#include <system_error>
 #include <vector>
 
 #include "gfx/palette.h"
@@ -23,21 +19,6 @@ constexpr int kPaletteSize = 16;
 constexpr std::array<std::uint8_t, 8> kSignature = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
 constexpr std::uint8_t kColorTypePalette = 3;
 constexpr std::uint8_t kColorTypeRgba = 6;
-
-struct FileCloser {
-  void operator()(std::FILE* file) const { std::fclose(file); }
-};
-using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
-
-// A new file for writing; on Windows by its wide name, which the C library's
-// narrow names cannot spell outside the system's code page.
-FilePtr OpenNewFile(const std::filesystem::path& path) {
-#ifdef _WIN32
-  return FilePtr(_wfopen(path.c_str(), L"wb"));
-#else
-  return FilePtr(std::fopen(path.c_str(), "wb"));
-#endif
-}
 
 void PutU32(std::vector<std::uint8_t>& bytes, std::uint32_t value) {
   for (int shift = 24; shift >= 0; shift -= 8) {
@@ -68,13 +49,14 @@ struct PixelKind {
 };
 
 // `raw`: the rows, each after its filter type byte; `palette` empty for none.
-bool WritePng(const std::filesystem::path& path, int width, int height, PixelKind kind,
-              const std::vector<std::uint8_t>& raw, const std::vector<std::uint8_t>& palette) {
+std::vector<std::uint8_t> Png(int width, int height, PixelKind kind,
+                              const std::vector<std::uint8_t>& raw,
+                              const std::vector<std::uint8_t>& palette) {
   uLongf packed_size = compressBound(static_cast<uLong>(raw.size()));
   std::vector<std::uint8_t> packed(packed_size);
   if (compress2(packed.data(), &packed_size, raw.data(), static_cast<uLong>(raw.size()),
                 Z_BEST_COMPRESSION) != Z_OK) {
-    return false;
+    return {};
   }
   packed.resize(packed_size);
 
@@ -87,29 +69,16 @@ bool WritePng(const std::filesystem::path& path, int width, int height, PixelKin
   if (!palette.empty()) AppendChunk(file, "PLTE", palette);
   AppendChunk(file, "IDAT", packed);
   AppendChunk(file, "IEND", {});
-
-  // Written beside and renamed over, so a failure keeps whatever `path` held.
-  std::filesystem::path partial_path = path;
-  partial_path += ".partial";
-  FilePtr out = OpenNewFile(partial_path);
-  if (!out) return false;
-  const bool written = std::fwrite(file.data(), 1, file.size(), out.get()) == file.size();
-  const bool closed = std::fclose(out.release()) == 0;
-  // std::rename would not replace a file on Windows.
-  std::error_code error;
-  if (written && closed) std::filesystem::rename(partial_path, path, error);
-  if (written && closed && !error) return true;
-  std::filesystem::remove(partial_path, error);
-  return false;
+  return file;
 }
 
 }  // namespace
 
-bool WriteIndexedPng(const std::filesystem::path& path, int width, int height,
-                     std::span<const std::uint8_t> indices, std::uint8_t background) {
-  if (!FitsPng(width, height)) return false;
+std::vector<std::uint8_t> IndexedPng(int width, int height, std::span<const std::uint8_t> indices,
+                                     std::uint8_t background) {
+  if (!FitsPng(width, height)) return {};
   const auto row_pixels = static_cast<std::size_t>(width);
-  if (indices.size() != row_pixels * static_cast<std::size_t>(height)) return false;
+  if (indices.size() != row_pixels * static_cast<std::size_t>(height)) return {};
 
   // Each row: filter type 0, then two pixels a byte, the left one in the high nibble.
   const std::size_t row_bytes = 1 + (row_pixels + 1) / 2;
@@ -118,7 +87,7 @@ bool WriteIndexedPng(const std::filesystem::path& path, int width, int height,
     std::uint8_t* row = raw.data() + y * row_bytes + 1;
     const std::uint8_t* source = indices.data() + y * row_pixels;
     for (std::size_t x = 0; x < row_pixels; ++x) {
-      if (source[x] >= kPaletteSize) return false;
+      if (source[x] >= kPaletteSize) return {};
       row[x / 2] |= static_cast<std::uint8_t>(x % 2 == 0 ? source[x] << 4 : source[x]);
     }
   }
@@ -127,14 +96,13 @@ bool WriteIndexedPng(const std::filesystem::path& path, int width, int height,
     const Rgb& rgb = kVgaPalette[i == 0 ? background & 15 : i];
     palette.insert(palette.end(), {rgb.r, rgb.g, rgb.b});
   }
-  return WritePng(path, width, height, {4, kColorTypePalette}, raw, palette);
+  return Png(width, height, {4, kColorTypePalette}, raw, palette);
 }
 
-bool WriteArgbPng(const std::filesystem::path& path, int width, int height,
-                  std::span<const std::uint32_t> argb) {
-  if (!FitsPng(width, height)) return false;
+std::vector<std::uint8_t> ArgbPng(int width, int height, std::span<const std::uint32_t> argb) {
+  if (!FitsPng(width, height)) return {};
   const auto row_pixels = static_cast<std::size_t>(width);
-  if (argb.size() != row_pixels * static_cast<std::size_t>(height)) return false;
+  if (argb.size() != row_pixels * static_cast<std::size_t>(height)) return {};
   // Each row: filter type 0, then red, green, blue and alpha a pixel.
   const std::size_t row_bytes = 1 + 4 * row_pixels;
   std::vector<std::uint8_t> raw(row_bytes * static_cast<std::size_t>(height));
@@ -148,12 +116,11 @@ bool WriteArgbPng(const std::filesystem::path& path, int width, int height,
       row[4 * x + 3] = static_cast<std::uint8_t>(pixel >> 24);
     }
   }
-  return WritePng(path, width, height, {8, kColorTypeRgba}, raw, {});
+  return Png(width, height, {8, kColorTypeRgba}, raw, {});
 }
 
-bool WriteFramePng(const std::filesystem::path& path, const Framebuffer& frame) {
-  return WriteIndexedPng(path, kScreenWidth, kScreenHeight, frame.Pixels(),
-                         frame.State().background);
+std::vector<std::uint8_t> FramePng(const Framebuffer& frame) {
+  return IndexedPng(kScreenWidth, kScreenHeight, frame.Pixels(), frame.State().background);
 }
 
 }  // namespace velmora

@@ -91,6 +91,11 @@ class Host {
   // Console output, already UTF-8; shown at once (no buffering left behind).
   virtual void ConsoleWrite(std::string_view utf8) = 0;
 
+  // Called once the program has taken a break and written its "^C", before
+  // the teardown: a host whose teardown may wait on something it does not
+  // control bounds the time to the process's end here.
+  virtual void BreakEnding() {}
+
   // Called by CloseGraph: the text screen comes back cleared where there is one.
   virtual void ConsoleClear() = 0;
 

@@ -41,6 +41,7 @@ void CheckBreak() {
   keyboard.break_pending = false;
   keyboard.queue.clear();
   ActiveHost().ConsoleWrite("^C\n");
+  ActiveHost().BreakEnding();
   ExitProgram(255);
 }
 

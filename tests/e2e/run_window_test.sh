@@ -210,11 +210,31 @@ kill_server() {
   kill "$xvfb_pid"
   xvfb_pid=""
 }
+# The server stops answering just as the break comes, so the teardown after
+# "^C" waits on it: the program must still end within the break's 2 s; the
+# server is killed only afterwards.
+stop_server_at_break() {
+  kill -STOP "$xvfb_pid"
+  local start=$EPOCHREALTIME
+  kill -INT "$1"
+  for _ in $(seq 40); do
+    kill -0 "$1" 2>/dev/null || break
+    sleep 0.05
+  done
+  local alive=0
+  kill -0 "$1" 2>/dev/null && alive=1
+  local ms=$(((${EPOCHREALTIME/./} - ${start/./}) / 1000))
+  { kill -KILL "$xvfb_pid" && wait "$xvfb_pid"; } 2>/dev/null || true
+  xvfb_pid=""
+  [[ $alive -eq 0 ]] || fail "break stop_server_at_break: still running ${ms} ms after the break"
+  echo "run_window_test: break stop_server_at_break: ended ${ms} ms after the break"
+}
 
 # Ctrl-C in the terminal, or closing the window, while the main menu waits;
 # natively also the terminal closed, a signal ignored at start, and the
 # display lost every way: the window destroyed, the connection killed, the
-# server ended (last: the display is gone afterwards).
+# server stopped while the teardown needs it, the server ended (each leaving
+# no display behind).
 if [[ ${#runner[@]} -gt 0 ]]; then
   run_break close close_politely
 else
@@ -223,5 +243,7 @@ else
   run_break interrupt_ignored interrupt_ignored INT
   run_break destroy_window destroy_window
   run_break kill_client kill_client
+  run_break stop_server_at_break stop_server_at_break
+  start_virtual_display "${screen_size}x24" "$work" || fail "Xvfb did not start again"
   run_break kill_server kill_server
 fi

@@ -9,6 +9,7 @@
 
 #include "gfx/palette.h"
 #include "gfx/png_writer.h"
+#include "os/safe_file.h"
 #include "support/png_reader.h"
 
 namespace velmora {
@@ -43,7 +44,9 @@ struct Difference {
 bool WritePng(const fs::path& path, const Image& image) {
   std::error_code error;
   fs::create_directories(path.parent_path(), error);
-  return WriteIndexedPng(path.string(), image.width, image.height, image.indices, image.background);
+  const std::vector<std::uint8_t> png =
+      IndexedPng(image.width, image.height, image.indices, image.background);
+  return !png.empty() && WriteFileSafely(path, png).empty();
 }
 
 Difference Compare(std::span<const std::uint8_t> expected, const Image& actual) {

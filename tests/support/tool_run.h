@@ -18,6 +18,7 @@ extern char** environ;
 #include <string>
 #include <vector>
 
+#include "support/default_signals.h"
 #include "support/temp_dir.h"
 
 namespace velmora {
@@ -141,9 +142,14 @@ WatchedRun RunWatched(const std::string& tool, const std::vector<std::string>& a
   for (std::string& word : words) argv.push_back(word.data());
   argv.push_back(nullptr);
   WatchedRun result;
+  // The signals it is sent must act as they would from a terminal.
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  DefaultSignals::ForSpawn(attributes);
   pid_t pid = 0;
   const bool spawned =
-      posix_spawn(&pid, tool.c_str(), &actions, nullptr, argv.data(), environ) == 0;
+      posix_spawn(&pid, tool.c_str(), &actions, &attributes, argv.data(), environ) == 0;
+  posix_spawnattr_destroy(&attributes);
   posix_spawn_file_actions_destroy(&actions);
   if (!spawned) return result;
   while_running(pid);

@@ -19,6 +19,7 @@
 #include "hosts/sdl/sdl_log.h"
 #include "hosts/sdl/terminal_echo.h"
 #include "hosts/sdl/window_setup.h"
+#include "hosts/shared/break_watchdog.h"
 #include "hosts/shared/local_time.h"
 #include "hosts/shared/window_keys.h"
 #include "runtime/wait_rule.h"
@@ -289,6 +290,11 @@ LocalTime SdlHost::Now() {
 void SdlHost::ConsoleWrite(std::string_view utf8) {
   std::fwrite(utf8.data(), 1, utf8.size(), stdout);
   std::fflush(stdout);
+}
+
+void SdlHost::BreakEnding() {
+  // SDL's teardown waits on the X server, which may be gone or stopped.
+  ArmBreakWatchdog(RestoreTerminal);
 }
 
 BuildInfo SdlHost::Build() {

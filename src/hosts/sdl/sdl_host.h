@@ -60,6 +60,7 @@ class SdlHost final : public Host {
   std::int64_t SteadyMs() override;
   LocalTime Now() override;
   void ConsoleWrite(std::string_view utf8) override;
+  void BreakEnding() override;
   void ConsoleClear() override;
   BuildInfo Build() override;
 

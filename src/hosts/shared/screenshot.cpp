@@ -2,7 +2,6 @@
 
 #include <cstdio>
 #include <optional>
-#include <system_error>
 
 #include "gfx/framebuffer.h"
 #include "gfx/png_writer.h"
@@ -14,15 +13,13 @@ namespace velmora {
 std::string SaveScreenshot(const std::filesystem::path& pictures, const LocalTime& time,
                            std::span<const std::uint8_t> shown, std::uint8_t background) {
   const std::filesystem::path folder = pictures / kScreenshotSubfolder;
+  const std::vector<std::uint8_t> png = IndexedPng(kScreenWidth, kScreenHeight, shown, background);
+  std::string why = pictures.empty() ? "no pictures folder is known" : "the frame is not a picture";
   const std::optional<std::filesystem::path> path =
-      pictures.empty() ? std::nullopt : ClaimScreenshotFile(folder, time);
-  if (path && WriteIndexedPng(*path, kScreenWidth, kScreenHeight, shown, background)) {
-    return std::string(kWindowTitle) + " - snimek ulozen: " + path->filename().string();
-  }
-  std::error_code ignored;
-  if (path) std::filesystem::remove(*path, ignored);
-  std::fprintf(stderr, "velmora2: the screenshot could not be saved in %s\n",
-               folder.string().c_str());
+      pictures.empty() || png.empty() ? std::nullopt : WriteScreenshotFile(folder, time, png, &why);
+  if (path) return std::string(kWindowTitle) + " - snimek ulozen: " + path->filename().string();
+  std::fprintf(stderr, "velmora2: the screenshot could not be saved in %s: %s\n",
+               folder.string().c_str(), why.c_str());
   return std::string(kWindowTitle) + " - snimek nelze ulozit";
 }
 

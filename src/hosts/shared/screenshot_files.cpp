@@ -1,53 +1,32 @@
 #include "hosts/shared/screenshot_files.h"
 
-#include <fcntl.h>
-#ifdef _WIN32
-#include <io.h>
-#include <sys/stat.h>
-#else
-#include <unistd.h>
-#endif
-
 #include <cstdio>
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <system_error>
+
+#include "os/safe_file.h"
 
 namespace velmora {
 namespace {
 
 constexpr int kMaxAttempts = 1000;
 
-// Creates an empty file at `path`, failing when anything is there already:
-// one check and creation, so two screenshots cannot both take a name. (The C
-// library's "x" mode is not honoured by every Windows runtime.)
-bool CreateExclusively(const std::filesystem::path& path) {
-#ifdef _WIN32
-  const int file =
-      _wopen(path.c_str(), _O_CREAT | _O_EXCL | _O_WRONLY | _O_BINARY, _S_IREAD | _S_IWRITE);
-  if (file < 0) return false;
-  _close(file);
-#else
-  const int file = open(path.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0644);
-  if (file < 0) return false;
-  close(file);
-#endif
-  return true;
-}
+struct Entry {
+  bool found = false;                           // the line sets XDG_PICTURES_DIR
+  std::optional<std::filesystem::path> folder;  // nullopt: set to nothing usable
+  std::string value;
+};
 
 // The value of a line `XDG_PICTURES_DIR="..."`, as the shell would read it:
 // backslash escapes, "$HOME" only at its start.
-std::optional<std::filesystem::path> ParseEntry(std::string_view line,
-                                                const std::filesystem::path& home) {
-  constexpr std::string_view kKey = "XDG_PICTURES_DIR=\"";
+Entry ParseEntry(std::string_view line, const std::filesystem::path& home) {
+  constexpr std::string_view kKey = "XDG_PICTURES_DIR=";
   const std::size_t start = line.find_first_not_of(" \t");
-  if (start == std::string_view::npos || line.substr(start, kKey.size()) != kKey) {
-    return std::nullopt;
-  }
+  if (start == std::string_view::npos || line.substr(start, kKey.size()) != kKey) return {};
+  Entry entry{true, std::nullopt, std::string(line.substr(start + kKey.size()))};
+  if (line.substr(start + kKey.size(), 1) != "\"") return entry;
   std::string value;
   bool closed = false;
-  for (std::size_t i = start + kKey.size(); i < line.size(); ++i) {
+  for (std::size_t i = start + kKey.size() + 1; i < line.size(); ++i) {
     if (line[i] == '\\' && i + 1 < line.size()) {
       value.push_back(line[++i]);
     } else if (line[i] == '"') {
@@ -57,42 +36,31 @@ std::optional<std::filesystem::path> ParseEntry(std::string_view line,
       value.push_back(line[i]);
     }
   }
-  if (!closed) return std::nullopt;
+  if (!closed) return entry;
   constexpr std::string_view kHome = "$HOME";
   if (value.starts_with(kHome) && (value.size() == kHome.size() || value[kHome.size()] == '/')) {
     const std::string rest = value.substr(kHome.size());
-    return rest.empty() || rest == "/" ? home : home / rest.substr(1);
+    entry.folder = rest.empty() || rest == "/" ? home : home / rest.substr(1);
+  } else if (value.starts_with('/')) {
+    entry.folder = std::filesystem::path(value);
   }
-  if (!value.starts_with('/')) return std::nullopt;
-  return std::filesystem::path(value);
+  return entry;
 }
 
 }  // namespace
 
-std::filesystem::path PicturesFolder(std::string_view user_dirs,
-                                     const std::filesystem::path& home) {
+std::filesystem::path PicturesFolder(std::string_view user_dirs, const std::filesystem::path& home,
+                                     std::string* unused) {
   // The shell sources the file, so the last assignment wins.
-  std::optional<std::filesystem::path> folder;
+  Entry last;
   while (!user_dirs.empty()) {
     const std::size_t end = user_dirs.find('\n');
     const std::string_view line = user_dirs.substr(0, end);
     user_dirs.remove_prefix(end == std::string_view::npos ? user_dirs.size() : end + 1);
-    if (auto entry = ParseEntry(line, home)) folder = std::move(entry);
+    if (Entry entry = ParseEntry(line, home); entry.found) last = std::move(entry);
   }
-  return folder ? *folder : home / "Pictures";
-}
-
-std::filesystem::path UserPicturesFolder() {
-  const char* home = std::getenv("HOME");
-  if (home == nullptr || *home == '\0') return {};
-  const char* config_home = std::getenv("XDG_CONFIG_HOME");
-  const std::filesystem::path config = config_home != nullptr && *config_home == '/'
-                                           ? std::filesystem::path(config_home)
-                                           : std::filesystem::path(home) / ".config";
-  std::ifstream file(config / "user-dirs.dirs");
-  std::ostringstream text;
-  text << file.rdbuf();
-  return PicturesFolder(text.str(), home);
+  if (last.found && !last.folder && unused != nullptr) *unused = last.value;
+  return last.folder ? *last.folder : home / "Pictures";
 }
 
 std::string ScreenshotFileName(const LocalTime& time, int attempt) {
@@ -106,16 +74,27 @@ std::string ScreenshotFileName(const LocalTime& time, int attempt) {
   return std::string(name) + ".png";
 }
 
-std::optional<std::filesystem::path> ClaimScreenshotFile(const std::filesystem::path& folder,
-                                                         const LocalTime& time) {
+std::optional<std::filesystem::path> WriteScreenshotFile(const std::filesystem::path& folder,
+                                                         const LocalTime& time,
+                                                         std::span<const std::uint8_t> png,
+                                                         std::string* why) {
   std::error_code error;
   std::filesystem::create_directories(folder, error);
-  if (error) return std::nullopt;
+  if (error) {
+    if (why != nullptr) *why = "cannot make " + folder.string() + ": " + error.message();
+    return std::nullopt;
+  }
   for (int attempt = 1; attempt <= kMaxAttempts; ++attempt) {
     std::filesystem::path path = folder / ScreenshotFileName(time, attempt);
-    if (CreateExclusively(path)) return path;
-    if (!std::filesystem::exists(path, error)) return std::nullopt;
+    const std::string reason = WriteFileSafely(path, png, {.replace = false});
+    if (reason.empty()) return path;
+    // Taken, by an earlier screenshot or by whatever stands there: the next name.
+    if (!std::filesystem::exists(std::filesystem::symlink_status(path, error))) {
+      if (why != nullptr) *why = reason;
+      return std::nullopt;
+    }
   }
+  if (why != nullptr) *why = "every name for this second is taken in " + folder.string();
   return std::nullopt;
 }
 

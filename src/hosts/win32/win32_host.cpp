@@ -10,6 +10,7 @@
 
 #include "build_texts.h"
 #include "gfx/palette.h"
+#include "hosts/shared/break_watchdog.h"
 #include "hosts/shared/screenshot.h"
 #include "hosts/shared/screenshot_files.h"
 #include "hosts/shared/window_keys.h"
@@ -35,6 +36,7 @@ BOOL WINAPI OnConsoleControl(DWORD control) {
       // A second break before the first was taken: the default way out.
       if (break_pending.exchange(true)) return FALSE;
       SetEvent(break_event);
+      ArmBreakWatchdog();
       // Returning from a close ends the process at once: wait for the
       // program to end by itself.
       if (control == CTRL_CLOSE_EVENT) Sleep(kConsoleCloseGraceMs);
@@ -432,6 +434,10 @@ void Win32Host::ConsoleClear() {
   FillConsoleOutputCharacterW(console_out_, L' ', cells, COORD{0, 0}, &done);
   FillConsoleOutputAttribute(console_out_, buffer.wAttributes, cells, COORD{0, 0}, &done);
   SetConsoleCursorPosition(console_out_, COORD{0, 0});
+}
+
+void Win32Host::BreakEnding() {
+  ArmBreakWatchdog();
 }
 
 BuildInfo Win32Host::Build() {

@@ -59,6 +59,7 @@ class Win32Host final : public Host {
   std::int64_t SteadyMs() override;
   LocalTime Now() override;
   void ConsoleWrite(std::string_view utf8) override;
+  void BreakEnding() override;
   void ConsoleClear() override;
   BuildInfo Build() override;
 
