@@ -28,7 +28,7 @@ PicturesLookup FindPicturesFolder(const char* home_variable, const char* config_
           : home / ".config";
   const std::filesystem::path settings = config / "user-dirs.dirs";
   std::string why;
-  const std::optional<std::string> text = ReadSettingsFile(settings, 64 * 1024, &why);
+  const std::optional<std::string> text = ReadSettingsFile(settings, std::size_t{64} * 1024, &why);
   std::string unused;
   lookup.folder = PicturesFolder(text.value_or(""), home, &unused);
   std::error_code error;
