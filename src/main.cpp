@@ -1,5 +1,11 @@
+#include <filesystem>
+#include <string>
+#include <system_error>
+
 #include "app/driver.h"
+#include "app/exit_notice.h"
 #include "hosts/shared/host_factory.h"
+#include "os/console_hold.h"
 #include "runtime/embedding.h"
 
 // The program takes no arguments and reads no environment: its configuration
@@ -7,5 +13,9 @@
 int main() {
   const std::unique_ptr<velmora::Host> host = velmora::MakeInteractiveHost();
   const velmora::HostAttachment attached(*host);
-  return velmora::RunProgram();
+  const int code = velmora::RunProgram();
+  std::error_code error;
+  const std::u8string folder = std::filesystem::current_path(error).u8string();
+  return velmora::HoldConsoleAfterFailure(
+      code, velmora::ExitNotice(code, error ? "." : std::string(folder.begin(), folder.end())));
 }
