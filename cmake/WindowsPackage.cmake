@@ -29,3 +29,32 @@ add_custom_target(windows_package
           ${windows_texts}/LICENSE.txt
   COMMENT "velmora2-windows.zip"
   VERBATIM)
+
+# The installer's source: the demo's records listed as they are. wixl takes
+# only paths relative to the source's folder, the build tree's top.
+set(bin .)
+set(texts windows-texts)
+file(RELATIVE_PATH demo ${CMAKE_BINARY_DIR} ${CMAKE_SOURCE_DIR}/demo)
+file(GLOB demo_record_files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/demo/ZAZNAMY/*)
+set(demo_records "")
+foreach(record ${demo_record_files})
+  get_filename_component(record_name ${record} NAME)
+  file(RELATIVE_PATH record ${CMAKE_BINARY_DIR} ${record})
+  string(MAKE_C_IDENTIFIER "record_${record_name}" record_id)
+  string(APPEND demo_records
+         "                  <File Id=\"${record_id}\" Name=\"${record_name}\" Source=\"${record}\"/>\n")
+endforeach()
+configure_file(${CMAKE_SOURCE_DIR}/packaging/windows/velmora2.wxs.in ${CMAKE_BINARY_DIR}/velmora2.wxs
+               @ONLY)
+find_program(WIXL wixl REQUIRED)
+set(msi ${CMAKE_BINARY_DIR}/velmora2-windows.msi)
+add_custom_command(OUTPUT ${msi}
+  COMMAND ${WIXL} -a x64 -o ${msi} velmora2.wxs
+  WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
+  DEPENDS ${CMAKE_BINARY_DIR}/velmora2.wxs velmora2 velmora2-launch velmora2-config
+          velmora2-replay ${windows_texts}/README.txt ${windows_texts}/LICENSE.txt
+          ${CMAKE_SOURCE_DIR}/demo/velmora2.cfg ${CMAKE_SOURCE_DIR}/demo/ZAZNAMY
+  COMMENT "velmora2-windows.msi"
+  VERBATIM)
+add_custom_target(windows_installer DEPENDS ${msi})
+add_dependencies(windows_package windows_installer)
