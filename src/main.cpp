@@ -1,7 +1,3 @@
-#include <filesystem>
-#include <string>
-#include <system_error>
-
 #include "app/driver.h"
 #include "app/exit_notice.h"
 #include "hosts/shared/host_factory.h"
@@ -14,8 +10,5 @@ int main() {
   const std::unique_ptr<velmora::Host> host = velmora::MakeInteractiveHost();
   const velmora::HostAttachment attached(*host);
   const int code = velmora::RunProgram();
-  std::error_code error;
-  const std::u8string folder = std::filesystem::current_path(error).u8string();
-  return velmora::HoldConsoleAfterFailure(
-      code, velmora::ExitNotice(code, error ? "." : std::string(folder.begin(), folder.end())));
+  return velmora::HoldConsoleAfterFailure(code, velmora::ExitNotice(code));
 }

@@ -1,11 +1,15 @@
 #include "app/exit_notice.h"
 
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 namespace velmora {
 
-std::string ExitNotice(int code, std::string_view folder) {
-  const std::string where(folder);
+std::string ExitNotice(int code) {
+  std::error_code error;
+  const std::u8string folder = std::filesystem::current_path(error).u8string();
+  const std::string where = error ? "." : std::string(folder.begin(), folder.end());
   std::string what;
   switch (code) {
     case 1:

@@ -1,5 +1,5 @@
 // Prints the text on the console of the running process named by the first
-// argument (such as "velmora2.exe"), line by line without trailing blanks, as
+// argument (an ASCII name such as "velmora2.exe"), line by line without trailing blanks, as
 // UTF-8; exit status 1 when no such process has a console. For the tests of
 // a console that the program's own start made, which no pipe can read.
 #include <windows.h>
@@ -27,9 +27,10 @@ DWORD ProcessNamed(const wchar_t* name) {
 
 }  // namespace
 
-int wmain(int argc, wchar_t** argv) {
+int main(int argc, char** argv) {
   if (argc != 2) return 64;
-  const DWORD process = ProcessNamed(argv[1]);
+  const std::string name = argv[1];
+  const DWORD process = ProcessNamed(std::wstring(name.begin(), name.end()).c_str());
   const HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
   FreeConsole();
   if (process == 0 || AttachConsole(process) == 0) return 1;

@@ -3,6 +3,7 @@
 #include <windows.h>
 // After windows.h, whose types they use.
 #include <objbase.h>
+#include <shellapi.h>
 #include <shlobj.h>
 
 #include <array>
@@ -24,8 +25,11 @@ void Print(const wchar_t* text) {
 
 }  // namespace
 
-int wmain(int argc, wchar_t** argv) {
-  if (argc != 2) return 64;
+int main() {
+  // The path in UTF-16, whatever the code page.
+  int argc = 0;
+  wchar_t** argv = CommandLineToArgvW(GetCommandLineW(), &argc);
+  if (argv == nullptr || argc != 2) return 64;
   if (FAILED(CoInitialize(nullptr))) return 1;
   IShellLinkW* link = nullptr;
   IPersistFile* file = nullptr;
@@ -41,6 +45,7 @@ int wmain(int argc, wchar_t** argv) {
   if (file != nullptr) file->Release();
   if (link != nullptr) link->Release();
   CoUninitialize();
+  LocalFree(argv);
   if (!read) return 1;
   Print(target.data());
   Print(folder.data());

@@ -28,7 +28,7 @@ namespace fs = std::filesystem;
 constexpr const wchar_t* kDataFolderName = L"Velmora II";
 constexpr const char* kPressAKey = "stisknete klavesu / press a key";
 // The demo's files are small; anything larger is not the installed demo.
-constexpr std::uintmax_t kLargestDemoFile = 16 * 1024 * 1024;
+constexpr std::uintmax_t kLargestDemoFile = std::uintmax_t{16} * 1024 * 1024;
 
 std::string Utf8(const fs::path& path) {
   const std::u8string bytes = path.u8string();
