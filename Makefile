@@ -88,15 +88,16 @@ package-chroot: package
 	tools/install-deps.sh chroot
 	tests/package/chroot_check.sh "$$(ls build/release/velmora2_*.deb)" build/package-chroot
 
-# The Windows cross build: build/windows/velmora2-windows.zip with the three
-# programs, the demo directory and a README.
+# The Windows cross build: build/windows/velmora2-windows.zip (one folder
+# "Velmora II": the three programs beside the demo, README and licence) and
+# build/windows/velmora2-windows.msi, the per-user installer (wixl).
 windows:
 	tools/install-deps.sh windows
 	cmake --preset windows
 	cmake --build --preset windows --target all windows_package
 
-# The Windows build's tests under wine: the suite, then the window end to end
-# under Xvfb.
+# The Windows build's tests under wine: the suite, then the window end to end,
+# the unzipped download and the installer under Xvfb.
 windows-test: windows
 	ctest --preset windows
 

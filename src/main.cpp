@@ -1,5 +1,7 @@
 #include "app/driver.h"
+#include "app/exit_notice.h"
 #include "hosts/shared/host_factory.h"
+#include "os/console_hold.h"
 #include "runtime/embedding.h"
 
 // The program takes no arguments and reads no environment: its configuration
@@ -7,5 +9,6 @@
 int main() {
   const std::unique_ptr<velmora::Host> host = velmora::MakeInteractiveHost();
   const velmora::HostAttachment attached(*host);
-  return velmora::RunProgram();
+  const int code = velmora::RunProgram();
+  return velmora::HoldConsoleAfterFailure(code, velmora::ExitNotice(code));
 }

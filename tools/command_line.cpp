@@ -1,7 +1,9 @@
 #include "command_line.h"
 
 #include <iostream>
+#include <string>
 
+#include "os/console_hold.h"
 #include "translation/translation.h"
 
 namespace velmora {
@@ -22,6 +24,14 @@ bool TakeValue(std::string_view name, int argc, char** argv, int& index, std::st
 int ReportUsageError(std::string_view tool, const UsageError& error, const char* usage) {
   std::cerr << tool << ": " << error.message << '\n' << Tr(usage);
   return kUsageError;
+}
+
+int HoldConsoleForTool(std::string_view tool, int code) {
+  const std::string name(tool);
+  const std::string number = std::to_string(code);
+  return HoldConsoleAfterFailure(code, name + " skoncil s kodem " + number + " / " + name +
+                                           " ended with code " + number +
+                                           "  -  stisknete klavesu / press a key");
 }
 
 }  // namespace velmora

@@ -24,4 +24,9 @@ bool TakeValue(std::string_view name, int argc, char** argv, int& index, std::st
 // `usage`; returns kUsageError.
 int ReportUsageError(std::string_view tool, const UsageError& error, const char* usage);
 
+// `code`, once a console that closes with the tool (a double-click on
+// Windows) has shown, in Czech and English, that `tool` ended with it and a
+// key was pressed (HoldConsoleAfterFailure).
+int HoldConsoleForTool(std::string_view tool, int code);
+
 }  // namespace velmora

@@ -26,14 +26,14 @@ declare -A allowed=(
   [src/access]="$below_program program screen access"
   [src/menus]="$below_program program screen menus"
   [src/app]="$below_program program screen access menus app"
-  [src/translation]="translation"
+  [src/translation]="os translation"
   [src/hosts/shared]="$below_program os hosts/shared"
   [src/hosts/keymaps]="$below_program hosts/shared hosts/keymaps"
   [src/hosts/scripted]="$below_program translation hosts/scripted"
   [src/hosts/sdl]="$below_program os hosts/shared hosts/sdl"
-  [src/hosts/win32]="$below_program hosts/shared hosts/keymaps hosts/win32"
+  [src/hosts/win32]="$below_program os translation hosts/shared hosts/keymaps hosts/win32"
   [src/hosts/web]="$below_program hosts/shared hosts/keymaps hosts/web"
-  [src/main.cpp]="runtime app hosts/shared"
+  [src/main.cpp]="os runtime app hosts/shared"
   [src/main_web.cpp]="runtime app hosts/shared"
   [tools]="$below_program os program screen app translation hosts/shared hosts/scripted"
   [bench]="$below_program program screen app hosts/shared hosts/scripted hosts/win32 support"
@@ -103,7 +103,7 @@ tidy() {  # BUILD_DIR FILE... (extra clang-tidy arguments in tidy_args)
   run-clang-tidy-14 -quiet -p "$build" "${tidy_args[@]}" "${@/#/$PWD/}" >"$log" 2>&1 ||
     { cat "$log"; fail "clang-tidy in $build"; }
 }
-windows_only='^(src/(hosts|os)/win32/|tests/hidden_attribute_test|bench/win32_)'
+windows_only='^(src/(hosts|os)/win32/|tests/hidden_attribute_test|tests/e2e/(console_text|shortcut_info)|bench/win32_)'
 web_only='^(src/hosts/web/|src/main_web)'
 
 mapfile -t linux_files < <(git ls-files 'src/*.cpp' 'tools/*.cpp' 'tests/*.cpp' 'bench/*.cpp' \

@@ -9,7 +9,7 @@ pot=$(mktemp)
 trap 'rm -f "$pot" "$pot".*' EXIT
 xgettext --from-code=UTF-8 -k -kTr -kTrLater -kTrCount:1,2 -L C++ -o "$pot.cpp" \
   tools/velmora2_config.cpp tools/config_file.cpp tools/velmora2_replay.cpp tools/command_line.cpp \
-  src/hosts/scripted/scripted_host.cpp
+  src/hosts/scripted/scripted_host.cpp src/hosts/win32/velmora2_launch.cpp
 xgettext --from-code=UTF-8 -k -ksay -L Shell -o "$pot.sh" packaging/velmora2-launch.sh
 sed -i 's/charset=CHARSET/charset=UTF-8/' "$pot.cpp" "$pot.sh"
 msgcat --no-location "$pot.cpp" "$pot.sh" -o "$pot"

@@ -161,7 +161,9 @@ int Run(int argc, char** argv) {
 }  // namespace
 }  // namespace velmora
 
-int main(int argc, char** argv) {
+namespace {
+
+int RunTool(int argc, char** argv) {
   velmora::StartTranslation();
   try {
     return velmora::Run(argc, argv);
@@ -171,4 +173,10 @@ int main(int argc, char** argv) {
     std::cerr << "velmora2-config: " << error.message << '\n';
     return velmora::kFailure;
   }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  return velmora::HoldConsoleForTool("velmora2-config", RunTool(argc, argv));
 }

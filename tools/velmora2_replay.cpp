@@ -312,7 +312,9 @@ int Run(int argc, char** argv) {
 }  // namespace
 }  // namespace velmora
 
-int main(int argc, char** argv) {
+namespace {
+
+int RunTool(int argc, char** argv) {
   velmora::StartTranslation();
   try {
     return velmora::Run(argc, argv);
@@ -325,4 +327,10 @@ int main(int argc, char** argv) {
     std::cerr << "velmora2-replay: " << error.what() << '\n';
     return velmora::kInternalError;
   }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  return velmora::HoldConsoleForTool("velmora2-replay", RunTool(argc, argv));
 }

@@ -7,6 +7,11 @@
 #if __has_include(<libintl.h>)
 #include <libintl.h>
 #define VELMORA_HAS_GETTEXT 1
+#elif defined(_WIN32)
+#include "os/ui_language.h"
+#include "translation/embedded_catalogues.h"
+#include "translation/mo_catalogue.h"
+#define VELMORA_EMBEDDED_CATALOGUES 1
 #endif
 
 namespace velmora {
@@ -28,6 +33,14 @@ std::filesystem::path CatalogueFolder() {
 }
 #endif
 
+#ifdef VELMORA_EMBEDDED_CATALOGUES
+// The catalogue of the user's interface language, chosen once.
+MoCatalogue& Catalogue() {
+  static MoCatalogue catalogue;
+  return catalogue;
+}
+#endif
+
 }  // namespace
 
 void StartTranslation() {
@@ -38,12 +51,20 @@ void StartTranslation() {
   const std::filesystem::path folder = CatalogueFolder();
   if (!folder.empty()) bindtextdomain(kDomain, folder.c_str());
   bind_textdomain_codeset(kDomain, "UTF-8");
+#elif defined(VELMORA_EMBEDDED_CATALOGUES)
+  const std::string language = UserInterfaceLanguage();
+  for (const EmbeddedCatalogue& catalogue : EmbeddedCatalogues()) {
+    if (catalogue.language == language) Catalogue() = MoCatalogue(catalogue.bytes);
+  }
 #endif
 }
 
 const char* TrCount(const char* one, const char* many, unsigned long count) {
 #ifdef VELMORA_HAS_GETTEXT
   return dngettext(kDomain, one, many, count);
+#elif defined(VELMORA_EMBEDDED_CATALOGUES)
+  const char* found = Catalogue().FindPlural(one, many, count);
+  return found != nullptr ? found : count == 1 ? one : many;
 #else
   return count == 1 ? one : many;
 #endif
@@ -68,6 +89,9 @@ std::string Fill(std::string_view pattern, std::initializer_list<std::string_vie
 const char* Tr(const char* message) {
 #ifdef VELMORA_HAS_GETTEXT
   return dgettext(kDomain, message);
+#elif defined(VELMORA_EMBEDDED_CATALOGUES)
+  const char* found = Catalogue().Find(message);
+  return found != nullptr ? found : message;
 #else
   return message;
 #endif

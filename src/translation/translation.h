@@ -8,7 +8,9 @@ namespace velmora {
 
 // The tools' messages in the user's language (LC_MESSAGES, LANGUAGE), from
 // the catalogue "velmora2": locale/ beside the program (a build tree), else
-// ../share/locale from it (an installation, wherever it was unpacked).
+// ../share/locale from it (an installation, wherever it was unpacked). On
+// Windows the catalogues are built into the tools and the user's interface
+// language (GetUserDefaultUILanguage) chooses.
 // Called once at the start of a tool's main; velmora2 itself never calls it.
 void StartTranslation();
 

@@ -14,6 +14,7 @@ constexpr std::uint32_t kVkNumpad0 = 0x60;
 constexpr std::uint32_t kVkDecimal = 0x6E;
 constexpr std::uint32_t kVkNumLock = 0x90;
 constexpr std::uint32_t kVkSnapshot = 0x2C;
+constexpr std::uint32_t kVkF4 = 0x73;
 
 // lParam's bits: Alt held (the context code), the key was already down.
 constexpr std::uint32_t kAltBit = 1u << 29;
@@ -91,6 +92,13 @@ void Win32KeyTranslator::OnKeyDown(const KeyMessage& message, KeyState state,
   drop_char_ = true;
   if (message.wparam == kVkCancel) {
     events.push_back({InputEvent::Kind::kBreak, {}});
+    return;
+  }
+  // Alt+F4 closes a window on Windows; it ends the program as the close
+  // button does. Held, it breaks once.
+  if (message.wparam == kVkF4 && !state.modifiers.ctrl &&
+      (state.modifiers.alt || (message.lparam & kAltBit) != 0)) {
+    if ((message.lparam & kRepeatBit) == 0) events.push_back({InputEvent::Kind::kBreak, {}});
     return;
   }
   // Windows swaps the two keys on make code 69 (Num Lock comes with the

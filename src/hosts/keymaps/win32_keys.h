@@ -44,7 +44,8 @@ struct KeyState {
 // 437 are dropped. A key held with AltGr (Ctrl and right Alt) waits for its
 // character: one that comes is an AltGr character, none by the time the
 // queue is drained (Flush) makes it the table's Ctrl+Alt stroke.
-// Ctrl+Break (VK_CANCEL) is a break.
+// Ctrl+Break (VK_CANCEL) is a break, and so is Alt+F4 (without Ctrl), which
+// closes a window on Windows: the program never gets its stroke.
 //
 // The window's own keys (HostCommandOf) never become strokes: Alt+Enter is
 // taken at its first key-down, Print Screen at its key-up, since Windows

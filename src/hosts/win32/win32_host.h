@@ -17,8 +17,8 @@ namespace velmora {
 // - Keys: WM_KEYDOWN and WM_SYSKEYDOWN by their scan code through the BIOS
 //   table, characters from WM_CHAR (the layout, AltGr and dead keys apply),
 //   see Win32KeyTranslator. Alt and F10 never reach the system menu, so
-//   Alt+F4 and Alt+Space are the program's keys. Held keys repeat as
-//   Windows repeats them.
+//   Alt+Space is the program's key; Alt+F4 is a break, as closing the
+//   window. Held keys repeat as Windows repeats them.
 // - The window's own keys: Alt+Enter switches between the window and a
 //   borderless one covering its monitor; Print Screen saves the frame shown
 //   into the pictures folder (the known folder) and says so in the title for
