@@ -12,6 +12,7 @@ const kTypes = {
   '.js': 'text/javascript; charset=utf-8',
   '.wasm': 'application/wasm',
   '.png': 'image/png',
+  '.webmanifest': 'application/manifest+json',
 };
 
 // Resolves to the server once it listens; port 0 picks a free one.
@@ -20,8 +21,7 @@ export function serve(directory, port = 0) {
   // Each file compressed once per version, as a server with a cache sends it:
   // compressing the module at every request would count in the page's load.
   const compressed = new Map();
-  async function gzipped(file) {
-    const { mtimeMs } = await stat(file);
+  async function gzipped(file, mtimeMs) {
     const cached = compressed.get(file);
     if (cached && cached.mtimeMs === mtimeMs) return cached.body;
     const body = gzipSync(await readFile(file), { level: 9 });
@@ -37,10 +37,16 @@ export function serve(directory, port = 0) {
       return;
     }
     try {
-      const headers = { 'Content-Type': type, 'Cache-Control': 'no-cache' };
-      if (/\bgzip\b/.test(request.headers['accept-encoding'] || '')) {
+      const { mtimeMs, size } = await stat(file);
+      // A version tag, so that the browser asking again (as the service
+      // worker does, right after the page's first load) gets "not modified".
+      const tag = `"${Math.floor(mtimeMs).toString(36)}-${size.toString(36)}"`;
+      const headers = { 'Content-Type': type, 'Cache-Control': 'no-cache', ETag: tag };
+      if (request.headers['if-none-match'] === tag) {
+        response.writeHead(304, headers).end();
+      } else if (/\bgzip\b/.test(request.headers['accept-encoding'] || '')) {
         headers['Content-Encoding'] = 'gzip';
-        response.writeHead(200, headers).end(await gzipped(file));
+        response.writeHead(200, headers).end(await gzipped(file, mtimeMs));
       } else {
         response.writeHead(200, headers).end(await readFile(file));
       }

@@ -1,18 +1,31 @@
 'use strict';
 // The page's side of the web host (web_host.cpp calls VelmoraPage) and the
-// page around the canvas: buttons, console panel, folders, scaling.
+// page around the canvas: buttons, console panel, scaling, the end.
 
 const VelmoraPage = (() => {
   const kWidth = 640;
   const kHeight = 480;
   const kKeyQueueLimit = 256;
+  // What an exit code means, shown with it once the program has ended; an
+  // operating system's error number is any other.
+  const kExitMeanings = new Map([
+    [0, 'konec'],
+    [1, 'chybi velmora2.cfg'],
+    [2, 'nelze spustit graficky rezim'],
+    [3, 'slozka nenalezena'],
+    [203, 'nedostatek pameti'],
+    [255, 'preruseno'],
+  ]);
   const $ = (id) => document.getElementById(id);
   const canvas = $('screen');
   const context = canvas.getContext('2d', { alpha: false });
   const stage = $('stage');
   const panel = $('console');
   const status = $('status');
+  const ending = $('ending');
   const restartButton = $('restart');
+  const breakButton = $('break');
+  const fullscreenButton = $('fullscreen');
 
   const keys = [];
   let breakPending = false;
@@ -20,6 +33,8 @@ const VelmoraPage = (() => {
   let image = null;
   let running = null;  // the run's promise while the program runs
   let directory = '/demo';
+  // The chosen folder's line when it has no velmora2.cfg, shown at the end.
+  let folderNote = '';
   let folderCount = 0;
   let lastLook = {};
   // What tests and figures read: every console write, frames put on the
@@ -35,20 +50,23 @@ const VelmoraPage = (() => {
     settledAfter: -1,
     exitCode: null,
     runs: 0,
+    keyTyped: false,
   };
 
   function setStatus(text) {
     status.textContent = text;
   }
 
-  // The largest whole number of device pixels per pixel that fits the stage.
+  // The largest whole number of device pixels per pixel that fits the stage;
+  // a stage smaller than the frame (a phone's screen) takes it scaled down to
+  // fit, by a fraction, its pixels still drawn square-edged.
   function fit() {
     const ratio = window.devicePixelRatio || 1;
     const box = stage.getBoundingClientRect();
-    const scale = Math.max(1, Math.floor(Math.min(box.width * ratio / kWidth,
-                                                  box.height * ratio / kHeight)));
-    canvas.style.width = `${kWidth * scale / ratio}px`;
-    canvas.style.height = `${kHeight * scale / ratio}px`;
+    const fits = Math.min(box.width / kWidth, box.height / kHeight);
+    const scale = fits >= 1 ? Math.max(1, Math.floor(fits * ratio)) / ratio : fits;
+    canvas.style.width = `${kWidth * scale}px`;
+    canvas.style.height = `${kHeight * scale}px`;
   }
 
   function clearCanvas() {
@@ -79,18 +97,26 @@ const VelmoraPage = (() => {
            (event.getModifierState('AltGraph') ? 16 : 0);
   }
 
-  function onKeyDown(event) {
+  // Hands the program one keydown, {code, key, modifiers}, as the keyboard's
+  // and the key bar's alike.
+  function sendKey(down) {
     if (!running) return;
-    if (event.altKey && event.code === 'Enter') {
-      event.preventDefault();
+    if (keys.length < kKeyQueueLimit) keys.push(down);
+    wake();
+  }
+
+  function onKeyDown(event) {
+    // A system keyboard's typing that only its input event tells.
+    if (event.isComposing || event.key === 'Unidentified') return;
+    state.keyTyped = true;
+    if (!running) return;
+    event.preventDefault();
+    // Alt with either Enter, as in the window.
+    if (event.altKey && (event.code === 'Enter' || event.code === 'NumpadEnter')) {
       if (!event.repeat) toggleFullscreen();
       return;
     }
-    event.preventDefault();
-    if (keys.length < kKeyQueueLimit) {
-      keys.push({ code: event.code, key: event.key, modifiers: modifierBits(event) });
-    }
-    wake();
+    sendKey({ code: event.code, key: event.key, modifiers: modifierBits(event) });
   }
 
   function onKeyUp(event) {
@@ -98,13 +124,38 @@ const VelmoraPage = (() => {
     if (running) event.preventDefault();
   }
 
-  function run(path) {
+  function setRunning(on) {
+    breakButton.disabled = !on;
+    fullscreenButton.disabled = !on || !document.fullscreenEnabled;
+    restartButton.hidden = on;
+    stage.classList.toggle('ended', !on);
+    document.dispatchEvent(new CustomEvent('velmora-running', { detail: on }));
+  }
+
+  function showEnd(code) {
+    const meaning = kExitMeanings.get(code) ?? 'chyba systemu';
+    ending.replaceChildren();
+    for (const line of [`${code} ${meaning}`, folderNote]) {
+      if (!line) continue;
+      const paragraph = document.createElement('p');
+      paragraph.textContent = line;
+      ending.append(paragraph);
+    }
+    setStatus(`Program skoncil, navratovy kod ${code} (${meaning})`);
+    setRunning(false);
+    // The buttons are outside the full screen stage.
+    if (document.fullscreenElement) document.exitFullscreen().catch(() => {});
+    restartButton.focus();
+  }
+
+  // Runs the program in `path`; `note` is the folder's line for the end.
+  function run(path, note) {
     directory = path;
+    folderNote = note;
     keys.length = 0;
     breakPending = false;
     panel.textContent = '';
     clearCanvas();
-    restartButton.hidden = true;
     state.exitCode = null;
     state.transcript = '';
     state.keysTaken = 0;
@@ -118,101 +169,39 @@ const VelmoraPage = (() => {
       (code) => {
         running = null;
         state.exitCode = code;
-        setStatus(`Program skoncil, navratovy kod ${code}`);
-        restartButton.hidden = false;
-        restartButton.focus();
+        showEnd(code);
       },
       (error) => {
         running = null;
         setStatus(`Chyba: ${error}`);
+        setRunning(false);
         throw error;
       });
+    setRunning(true);
     return running;
   }
 
   // Ends the running program through the break path, then runs `path`.
-  async function runAfterBreak(path) {
+  async function runAfterBreak(path, note) {
     if (running) {
       breakPending = true;
       wake();
       await running;
     }
-    return run(path);
+    return run(path, note);
   }
 
-  const isConfig = (name) => /^velmora2\.cfg$/i.test(name);
-  const isRecords = (name) => /^zaznamy$/i.test(name);
-
-  // Puts a folder's configuration and record directory into the module's
-  // file system, read-only; entries are {path, data}, data null for a
-  // directory. Only velmora2.cfg and ZAZNAMY/ (any case) are taken, and of
-  // the record directory's subdirectories only their names, which take part
-  // in the short names.
-  function mountEntries(entries) {
+  // Runs the program on a chosen folder, {name, entries} of VelmoraFolders.
+  async function runFolder({ name, entries }) {
     folderCount += 1;
     const root = `/slozka${folderCount}`;
-    const directories = new Set();
-    const files = [];
-    for (const { path, data } of entries) {
-      const parts = path.split('/');
-      if (parts.length === 1) {
-        if (data !== null && isConfig(path)) files.push({ path, data });
-        if (data === null && isRecords(path)) directories.add(path);
-        continue;
-      }
-      if (!isRecords(parts[0])) continue;
-      directories.add(parts[0]);
-      if (parts.length === 2 && data !== null) files.push({ path, data });
-      else directories.add(parts.slice(0, 2).join('/'));
-    }
-    const FS = Module.FS;
-    FS.mkdir(root);
-    const byDepth = [...directories].sort((a, b) => a.split('/').length - b.split('/').length);
-    for (const name of byDepth) FS.mkdir(`${root}/${name}`);
-    for (const { path, data } of files) {
-      FS.writeFile(`${root}/${path}`, data);
-      FS.chmod(`${root}/${path}`, 0o444);
-    }
-    for (const name of byDepth.reverse()) FS.chmod(`${root}/${name}`, 0o555);
-    return root;
+    const hasConfig = VelmoraFolders.mount(Module.FS, root, entries);
+    const where = name ? `Ve slozce "${name}"` : 'Ve vybrane slozce';
+    return runAfterBreak(root, hasConfig ? '' : `${where} neni velmora2.cfg.`);
   }
 
-  // Reads only what mountEntries takes, so a large folder costs nothing.
-  async function entriesOfHandle(handle, prefix, inRecords, entries) {
-    for await (const [name, child] of handle.entries()) {
-      const path = prefix + name;
-      if (child.kind === 'directory') {
-        entries.push({ path, data: null });
-        if (!inRecords && isRecords(name)) await entriesOfHandle(child, `${path}/`, true, entries);
-      } else if (inRecords || isConfig(name)) {
-        entries.push({ path, data: new Uint8Array(await (await child.getFile()).arrayBuffer()) });
-      }
-    }
-    return entries;
-  }
-
-  async function entriesOfFileList(files) {
-    const entries = [];
-    for (const file of files) {
-      // "chosen/ZAZNAMY/X.TXT": the chosen folder's own name comes first.
-      const parts = (file.webkitRelativePath || file.name).split('/').slice(1);
-      const path = parts.join('/');
-      if ((parts.length === 1 && isConfig(parts[0])) || (parts.length === 2 && isRecords(parts[0]))) {
-        entries.push({ path, data: new Uint8Array(await file.arrayBuffer()) });
-      } else if (parts.length > 2 && isRecords(parts[0])) {
-        entries.push({ path, data: null });  // names a subdirectory only
-      }
-    }
-    return entries;
-  }
-
-  async function runEntries(entries) {
-    return runAfterBreak(mountEntries(entries));
-  }
-
-  // A folder from the File System Access API's directory picker.
   async function runHandle(handle) {
-    return runEntries(await entriesOfHandle(handle, '', false, []));
+    return runFolder(await VelmoraFolders.ofHandle(handle));
   }
 
   async function openFolder() {
@@ -234,16 +223,16 @@ const VelmoraPage = (() => {
   $('folder').addEventListener('change', async (event) => {
     const files = [...event.target.files];
     event.target.value = '';
-    if (files.length > 0) await runEntries(await entriesOfFileList(files));
+    await runFolder(await VelmoraFolders.ofFileList(files));
   });
   $('open').addEventListener('click', () => { openFolder(); });
-  $('break').addEventListener('click', () => {
+  breakButton.addEventListener('click', () => {
     breakPending = true;
     wake();
     canvas.focus();
   });
-  $('fullscreen').addEventListener('click', toggleFullscreen);
-  restartButton.addEventListener('click', () => { runAfterBreak(directory); });
+  fullscreenButton.addEventListener('click', toggleFullscreen);
+  restartButton.addEventListener('click', () => { runAfterBreak(directory, folderNote); });
   window.addEventListener('keydown', onKeyDown);
   window.addEventListener('keyup', onKeyUp);
   // Ctrl+F4 and Ctrl+W close the tab whatever the page does, and Ctrl+F4 is
@@ -258,16 +247,23 @@ const VelmoraPage = (() => {
   window.addEventListener('resize', fit);
   clearCanvas();
   fit();
+  // The page's files kept for a start without the server (sw.js).
+  if ('serviceWorker' in navigator) {
+    window.addEventListener('load', () => { navigator.serviceWorker.register('sw.js').catch(() => {}); });
+  }
 
   return {
     state,
     runHandle,
+    sendKey,
+    focusFrame() {
+      canvas.focus();
+    },
     openDisplay() {
       clearCanvas();
     },
-    closeDisplay() {
-      clearCanvas();
-    },
+    // The last frame stays on the canvas: it is what the end shows, dimmed.
+    closeDisplay() {},
     present(pointer, x, y, width, height) {
       const buffer = Module.HEAPU8.buffer;
       if (!image || image.data.buffer !== buffer || image.pointer !== pointer) {
@@ -324,7 +320,8 @@ const VelmoraPage = (() => {
       });
     },
     start() {
-      run(directory);
+      $('open').disabled = false;
+      run(directory, '');
     },
   };
 })();
