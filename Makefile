@@ -58,14 +58,14 @@ web:
 web-serve: web
 	node tools/web-serve.mjs build/web 8080
 
-# The page in headless Chromium, every frame against velmora2-replay's frame
-# of the same session.
+# The page in headless Chromium and Firefox ESR, every frame against
+# velmora2-replay's frame of the same session; a phone's screen; offline.
 web-test: web
 	tools/install-deps.sh run test web-test
 	cmake --preset release
 	cmake --build --preset release --target velmora2-replay
 	cd tests/web && npm ci --no-audit --no-fund --ignore-scripts
-	node --test tests/web/session.test.mjs
+	node --test tests/web/*.test.mjs
 
 # The Debian package, build/release/velmora2_VERSION_ARCH.deb.
 package:

@@ -16,7 +16,7 @@ declare -A sets=(
   [windows]="cmake ninja-build g++-mingw-w64-x86-64-posix libz-mingw-w64-dev googletest wine wine64 zip wixl msitools xvfb xdotool x11-apps imagemagick python3 openbox x11-utils"
   [lint]="clang-14 clang-tidy-14 clang-format-14 shellcheck"
   [web]="emscripten node-acorn cmake ninja-build"
-  [web-test]="chromium"
+  [web-test]="chromium firefox-esr"
   [fuzz]="clang-14 libclang-rt-14-dev"
 )
 

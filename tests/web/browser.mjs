@@ -1,5 +1,6 @@
-// Headless Debian Chromium under puppeteer-core, the page served from
-// 127.0.0.1, and what the tests and the figures read back from it.
+// Headless Debian Chromium or Firefox ESR under puppeteer-core (Firefox over
+// WebDriver BiDi), the page served from 127.0.0.1, and what the tests and the
+// figures read back from it.
 import { mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
@@ -9,26 +10,54 @@ import { serve } from '../../tools/web-serve.mjs';
 
 export const kWidth = 640;
 export const kHeight = 480;
+export const kEngines = ['chromium', 'firefox'];
 
-export async function openBrowser(siteDir) {
-  const server = await serve(siteDir);
-  const profile = mkdtempSync(join(tmpdir(), 'velmora2-chromium-'));
+function launchOptions(engine, profile) {
+  if (engine === 'firefox') {
+    return {
+      browser: 'firefox',
+      executablePath: process.env.VELMORA_FIREFOX || '/usr/bin/firefox-esr',
+      headless: true,
+      userDataDir: profile,
+      // Headless Firefox's screen, which full screen fills, as large as
+      // Chromium's window.
+      env: { ...process.env, MOZ_HEADLESS_WIDTH: '1400', MOZ_HEADLESS_HEIGHT: '1100' },
+    };
+  }
   const args = ['--headless', '--disable-gpu', '--no-first-run', '--disable-background-networking',
                 '--disable-component-update', '--disable-sync', `--user-data-dir=${profile}`];
   // Chromium refuses to run as root inside its sandbox.
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
-  const browser = await puppeteer.launch({
+  return {
     executablePath: process.env.VELMORA_CHROMIUM || '/usr/bin/chromium',
     headless: true,
     args,
+  };
+}
+
+// `site` is served on a free port; `stopServer` and `serveAgain` (the same
+// port, so the same origin) let a test take the server away and back.
+export async function openBrowser(site, engine = 'chromium') {
+  let server = await serve(site);
+  const { port } = server.address();
+  const profile = mkdtempSync(join(tmpdir(), `velmora2-${engine}-`));
+  const browser = await puppeteer.launch(launchOptions(engine, profile));
+  const stopServer = () => new Promise((done) => {
+    server.close(done);
+    server.closeAllConnections();
   });
   return {
     browser,
+    engine,
     profile,
-    url: `http://127.0.0.1:${server.address().port}/`,
+    url: `http://127.0.0.1:${port}/`,
+    stopServer,
+    async serveAgain(dir) {
+      server = await serve(dir, port);
+    },
     async close() {
       await browser.close();
-      server.close();
+      await stopServer();
       rmSync(profile, { recursive: true, force: true });
     },
   };
