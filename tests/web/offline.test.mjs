@@ -1,6 +1,6 @@
-// The page kept by its service worker: after one visit it starts with the
-// server stopped, frame for frame the replay's, and a new build served
-// replaces the kept one.
+// The page kept by its service worker: installable, after one visit it
+// starts with the server stopped, frame for frame the replay's, and a new
+// build served replaces the kept one.
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
 import { cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
@@ -29,6 +29,12 @@ for (const engine of kEngines) {
       await until(page, demoSettled, undefined, 'the demo to wait for a key');
       await until(page, () => navigator.serviceWorker.controller !== null, undefined, 'the worker');
       assert.deepEqual(await page.evaluate(keptVersions), [workerVersion(served)]);
+      if (engine === 'chromium') {
+        // Chromium's own check of the manifest, its icons and the worker.
+        const cdp = await page.createCDPSession();
+        const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
+        assert.deepEqual(installabilityErrors, [], 'installable');
+      }
 
       await session.stopServer();
       const start = localStart();
