@@ -39,7 +39,8 @@ const VelmoraPage = (() => {
   let lastLook = {};
   // What tests and figures read: every console write, frames put on the
   // canvas, how many times the program waited, and how many keys it had
-  // taken when it last waited for one.
+  // taken when it last waited for one; keyTyped tells the key bar that a
+  // keyboard is there.
   const state = {
     transcript: '',
     frames: 0,
@@ -256,9 +257,6 @@ const VelmoraPage = (() => {
     state,
     runHandle,
     sendKey,
-    focusFrame() {
-      canvas.focus();
-    },
     openDisplay() {
       clearCanvas();
     },
