@@ -20,6 +20,7 @@
 #include "build_texts.h"
 #include "command_line.h"
 #include "gfx/png_writer.h"
+#include "gfx/screen_text.h"
 #include "hosts/scripted/scripted_host.h"
 #include "os/safe_file.h"
 #include "os/tool_io.h"
@@ -69,6 +70,8 @@ constexpr const char* kHelp = TrLater(
     "  wait:MS      the next step comes MS milliseconds of program time later\n"
     "  shot:NAME    OUT/NAME.png of the screen once the program idles waiting for\n"
     "               a key; NAME of letters, digits, '.', '_', '-', not \"final\"\n"
+    "  text:NAME    OUT/NAME.txt, the screen's text (UTF-8, a line per text row),\n"
+    "               taken when a shot would be; NAME as for shot:\n"
     "  Break        a Ctrl-Break\n"
     "  # ...        a comment up to the line end\n"
     "Keys are taken as soon as the program looks for one. OUT/final.png gets the\n"
@@ -81,7 +84,7 @@ constexpr const char* kHelp = TrLater(
     "\n"
     "Exit status: the program's; 64 usage error or bad script, 65 the script\n"
     "ended while the program waits for a key (shots taken so far are written),\n"
-    "66 a script or directory cannot be read, 73 a PNG cannot be written.\n"
+    "66 a script or directory cannot be read, 73 a PNG or text cannot be written.\n"
     "A warning on standard error tells of keys left over when the program ends.\n");
 
 struct Options {
@@ -190,12 +193,13 @@ bool IsFileNameCharacter(char c) {
          c == '_' || c == '-';
 }
 
-// Shot names become file names in the output directory: no paths, no hidden
-// names, no overwriting another shot or the final frame.
+// Shot and text names become file names in the output directory: no paths,
+// no hidden names, no overwriting another shot, text or the final frame.
 void CheckShotNames(const std::vector<ScriptStep>& steps) {
   std::set<std::string> names;
   for (const ScriptStep& step : steps) {
-    if (step.kind != ScriptStep::Kind::kShot) continue;
+    const bool text = step.kind == ScriptStep::Kind::kText;
+    if (step.kind != ScriptStep::Kind::kShot && !text) continue;
     const std::string& name = step.name;
     bool plain = name.front() != '.';
     for (const char c : name) plain = plain && IsFileNameCharacter(c);
@@ -204,8 +208,10 @@ void CheckShotNames(const std::vector<ScriptStep>& steps) {
           Fill(Tr("bad shot name \"{1}\": letters, digits, '.', '_' and '-' only, not first '.'"),
                {name})};
     }
-    if (name == "final") throw UsageError{Tr("shot name \"final\" is kept for the final frame")};
-    if (!names.insert(name).second)
+    if (name == "final" && !text) {
+      throw UsageError{Tr("shot name \"final\" is kept for the final frame")};
+    }
+    if (!names.insert(name + (text ? ".txt" : ".png")).second)
       throw UsageError{Fill(Tr("shot name \"{1}\" used twice"), {name})};
   }
 }
@@ -240,7 +246,24 @@ bool WriteImages(const ScriptedHost& host, const std::filesystem::path& out_dir)
       all_written = false;
     }
   };
-  for (const CapturedFrame& shot : host.Shots()) write(shot.name, shot.frame);
+  const auto write_text = [&](const std::string& name, const Framebuffer& frame) {
+    const std::filesystem::path path = out_dir / (name + ".txt");
+    const std::string text = PlainText(ReadScreenText(frame));
+    const std::string why = WriteFileSafely(
+        path, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+    if (!why.empty()) {
+      std::cerr << "velmora2-replay: " << Fill(Tr("cannot write {1}: {2}"), {path.string(), why})
+                << '\n';
+      all_written = false;
+    }
+  };
+  for (const CapturedFrame& shot : host.Shots()) {
+    if (shot.text) {
+      write_text(shot.name, shot.frame);
+    } else {
+      write(shot.name, shot.frame);
+    }
+  }
   if (host.PresentCount() > 0) write("final", host.LastFrame());
   return all_written;
 }

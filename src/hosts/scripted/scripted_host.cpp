@@ -57,6 +57,8 @@ void ParseWord(std::string_view word, std::vector<ScriptStep>& steps) {
     steps.push_back({ScriptStep::Kind::kWait, {}, ParseMs(word.substr(5), word), {}});
   } else if (word.starts_with("shot:") && word.size() > 5) {
     steps.push_back({ScriptStep::Kind::kShot, {}, 0, std::string(word.substr(5))});
+  } else if (word.starts_with("text:") && word.size() > 5) {
+    steps.push_back({ScriptStep::Kind::kText, {}, 0, std::string(word.substr(5))});
   } else if (word.starts_with("type:") && word.size() > 5) {
     for (const char c : word.substr(5)) {
       const auto key = KeyByName(std::string_view(&c, 1));
@@ -126,12 +128,12 @@ void ScriptedHost::WaitEvents(int wait_ms, WaitFor reason, std::vector<InputEven
       continue;
     }
     if (now_ms_ < due_ms_) break;
-    if (step.kind == ScriptStep::Kind::kShot) {
+    if (step.kind == ScriptStep::Kind::kShot || step.kind == ScriptStep::Kind::kText) {
       // Only once the program has handled everything before the shot and
       // gone once round its waiting loop, so what a pass draws after its
       // first look at the keyboard (the selected title's underline) shows.
       if (reason != WaitFor::kKey || !events.empty() || idle_key_waits_ == 0) break;
-      shots_.push_back({step.name, last_frame_});
+      shots_.push_back({step.name, last_frame_, step.kind == ScriptStep::Kind::kText});
     } else if (step.kind == ScriptStep::Kind::kBreak) {
       events.push_back({InputEvent::Kind::kBreak, {}});
     } else if (step.kind == ScriptStep::Kind::kSetClock) {
@@ -153,7 +155,8 @@ void ScriptedHost::WaitEvents(int wait_ms, WaitFor reason, std::vector<InputEven
   // instant; but a due shot is taken on the loop's next pass at once, as a
   // person looks at the screen the moment it has settled.
   const bool shot_due = cursor_ < steps_.size() &&
-                        steps_[cursor_].kind == ScriptStep::Kind::kShot &&
+                        (steps_[cursor_].kind == ScriptStep::Kind::kShot ||
+                         steps_[cursor_].kind == ScriptStep::Kind::kText) &&
                         reason == WaitFor::kKey && now_ms_ >= due_ms_;
   // A wait with no deadline lasts until the next step is due.
   std::int64_t step_ms = shot_due || wait_ms == 0 ? 0 : wait_ms;

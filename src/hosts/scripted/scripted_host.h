@@ -26,15 +26,16 @@ namespace velmora {
 // - Console: kept as a UTF-8 transcript.
 
 struct ScriptStep {
-  enum class Kind : std::uint8_t { kKey, kBreak, kWait, kShot, kSetClock };
+  enum class Kind : std::uint8_t { kKey, kBreak, kWait, kShot, kText, kSetClock };
   Kind kind = Kind::kKey;
   KeyStroke key;
   int wait_ms = 0;   // of a wait, or the wall clock's move (signed)
-  std::string name;  // of a shot
+  std::string name;  // of a shot or a text
 };
 
 // Script words, separated by blanks or line ends: a key name of KeyByName,
-// "type:TEXT" (its characters one by one), "wait:MS", "shot:NAME", "Break",
+// "type:TEXT" (its characters one by one), "wait:MS", "shot:NAME",
+// "text:NAME" (the screen's text, taken when a shot would be), "Break",
 // "clock:+MS" or "clock:-MS";
 // "#" starts a comment up to the line end. Throws std::invalid_argument with
 // a message naming the bad word.
@@ -50,6 +51,7 @@ class ScriptExhausted : public std::runtime_error {
 struct CapturedFrame {
   std::string name;
   Framebuffer frame;
+  bool text = false;  // taken by "text:NAME", else by "shot:NAME"
 };
 
 class ScriptedHost : public Host {
