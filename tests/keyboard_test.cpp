@@ -7,6 +7,7 @@
 #include "runtime/timing.h"
 #include "support/run_until_exit.h"
 #include "support/session.h"
+#include "text/transliteration.h"
 
 namespace velmora {
 namespace {

@@ -92,6 +92,20 @@ TEST_F(ReplayToolTest, SessionEndsWithTheProgramAndRepeatsExactly) {
   EXPECT_EQ(ReadFileBytes(dir_ / "again/final.png"), ReadFileBytes(dir_ / "out/final.png"));
 }
 
+TEST_F(ReplayToolTest, TextWordWritesTheScreensTextBesideTheShots) {
+  WriteConfig();
+  const ToolResult result = Replay({"F10", "text:question", "shot:question", "a"});
+  ASSERT_EQ(result.exit_code, 0) << result.err;
+  const std::string text = ReadFileBytes(dir_ / "out/question.txt");
+  EXPECT_TRUE(
+      text.starts_with("  Soubor   Nastaveni    Pracovni nastroje   Informace   Ukonceni\n"
+                       "                                Opravdu ukoncit?\n"
+                       "                                      [A/N]\n"))
+      << text;
+  EXPECT_TRUE(text.ends_with("4: Zobrazeno hlavni menu\n5: Volba ukonceni programu ...\n")) << text;
+  EXPECT_TRUE(IsScreenImage("out/question.png"));
+}
+
 TEST_F(ReplayToolTest, ScriptEndingWhileTheProgramWaitsKeepsWhatWasTaken) {
   WriteConfig();
   const ToolResult result = Replay({"shot:waiting"});
@@ -116,6 +130,8 @@ TEST_F(ReplayToolTest, BadWordsAndOptionsAreUsageErrorsBeforeTheRun) {
       {{"shot:../escape"}, "bad shot name \"../escape\""},
       {{"shot:final"}, "\"final\" is kept for the final frame"},
       {{"shot:a", "shot:a"}, "\"a\" used twice"},
+      {{"text:a", "text:a"}, "\"a\" used twice"},
+      {{"text:.hidden"}, "bad shot name \".hidden\""},
       {{"--start", "2002-02-30 10:00:00"}, "no such time"},
       {{"--start", "2002-03-05"}, "--start takes \"YYYY-MM-DD HH:MM:SS\""},
       {{"--frob"}, "unknown option --frob"},

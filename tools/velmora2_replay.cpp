@@ -20,11 +20,13 @@
 #include "build_texts.h"
 #include "command_line.h"
 #include "gfx/png_writer.h"
+#include "gfx/screen_text.h"
 #include "hosts/scripted/scripted_host.h"
 #include "os/safe_file.h"
 #include "os/tool_io.h"
 #include "runtime/embedding.h"
 #include "runtime/host.h"
+#include "runtime/session_journal.h"
 #include "translation/translation.h"
 #include "version.h"
 
@@ -38,7 +40,8 @@ constexpr int kCannotWrite = 73;
 
 constexpr const char* kUsage = TrLater(
     "Usage: velmora2-replay [--dir DIR] [--start \"YYYY-MM-DD HH:MM:SS\"] [--script FILE]\n"
-    "                       [--out DIR] [--no-display] [--build-texts] [--]\n"
+    "                       [--out DIR] [--no-display] [--build-texts]\n"
+    "                       [--password-stdin] [--]\n"
     "                       [SCRIPT WORD...]\n"
     "       velmora2-replay --help | --version\n");
 
@@ -48,14 +51,18 @@ constexpr const char* kHelp = TrLater(
     "output goes to standard output; the exit status is the program's.\n"
     "\n"
     "  --dir DIR         working directory of the program (velmora2.cfg, ZAZNAMY)\n"
-    "  --start TIME      start of the clock, \"YYYY-MM-DD HH:MM:SS\", years\n"
-    "                    1980-2099 (default \"2002-03-05 09:05:07\")\n"
+    "  --start TIME      start of the clock, \"YYYY-MM-DD HH:MM:SS[.mmm]\", years\n"
+    "                    1980-2099 (default: the script's \"# start:\" comment,\n"
+    "                    else \"2002-03-05 09:05:07\")\n"
     "  --script FILE     key script, \"-\" for standard input; script words given\n"
     "                    as arguments follow it\n"
     "  --out DIR         where the PNG files go (default .; made when missing)\n"
     "  --no-display      the display cannot be opened\n"
     "  --build-texts     the About box names this build's compiler and graphics\n"
     "                    library, as the window does (else fixed texts)\n"
+    "  --password-stdin  the characters a recorded script's \"secret\" words stand\n"
+    "                    for, typed into the password field, from standard input\n"
+    "                    (a line for each attempt)\n"
     "  --help            this text\n"
     "  --version         the version\n"
     "\n"
@@ -69,10 +76,17 @@ constexpr const char* kHelp = TrLater(
     "  wait:MS      the next step comes MS milliseconds of program time later\n"
     "  shot:NAME    OUT/NAME.png of the screen once the program idles waiting for\n"
     "               a key; NAME of letters, digits, '.', '_', '-', not \"final\"\n"
+    "  text:NAME    OUT/NAME.txt, the screen's text (UTF-8, a line per text row),\n"
+    "               taken when a shot would be; NAME as for shot:\n"
     "  Break        a Ctrl-Break\n"
+    "  stroke:CC:SS a key by its character and scan code (hex), for one without\n"
+    "               a name\n"
+    "  secret       a key typed into the password field (see --password-stdin)\n"
     "  # ...        a comment up to the line end\n"
     "Keys are taken as soon as the program looks for one. OUT/final.png gets the\n"
-    "last frame shown, when there was one.\n"
+    "last frame shown, when there was one. A session recorded in the window\n"
+    "(Ctrl+Alt+R) is such a script: its comments give its start and the layout\n"
+    "it was recorded with, which the replay checks.\n"
     "\n"
     "Example: two seconds after the start, open the Information submenu, leave\n"
     "it and end the program; shots/start.png, shots/info.png, shots/final.png:\n"
@@ -81,19 +95,20 @@ constexpr const char* kHelp = TrLater(
     "\n"
     "Exit status: the program's; 64 usage error or bad script, 65 the script\n"
     "ended while the program waits for a key (shots taken so far are written),\n"
-    "66 a script or directory cannot be read, 73 a PNG cannot be written.\n"
+    "66 a script or directory cannot be read, 73 a PNG or text cannot be written.\n"
     "A warning on standard error tells of keys left over when the program ends.\n");
 
 struct Options {
   bool help = false;
   bool version = false;
   std::string dir;
-  LocalTime start{2002, 3, 5, 2, 9, 5, 7, 0};
+  std::optional<LocalTime> start;
   std::optional<std::string> script_path;
   std::vector<std::string> script_words;
   std::string out_dir = ".";
   bool no_display = false;
   bool build_texts = false;
+  bool password_stdin = false;
 };
 
 struct Failure {
@@ -110,12 +125,14 @@ bool TakeNumber(std::string_view text, std::size_t start, std::size_t digits, in
 
 LocalTime ParseStart(std::string_view text) {
   LocalTime time;
-  const bool shaped = text.size() == 19 && text[4] == '-' && text[7] == '-' && text[10] == ' ' &&
-                      text[13] == ':' && text[16] == ':';
-  if (!shaped || !TakeNumber(text, 0, 4, time.year) || !TakeNumber(text, 5, 2, time.month) ||
+  const bool with_ms = text.size() == 23 && text[19] == '.';
+  const bool shaped = (text.size() == 19 || with_ms) && text[4] == '-' && text[7] == '-' &&
+                      text[10] == ' ' && text[13] == ':' && text[16] == ':';
+  if (!shaped || (with_ms && !TakeNumber(text, 20, 3, time.millisecond)) ||
+      !TakeNumber(text, 0, 4, time.year) || !TakeNumber(text, 5, 2, time.month) ||
       !TakeNumber(text, 8, 2, time.day) || !TakeNumber(text, 11, 2, time.hour) ||
       !TakeNumber(text, 14, 2, time.minute) || !TakeNumber(text, 17, 2, time.second)) {
-    throw UsageError{Tr("--start takes \"YYYY-MM-DD HH:MM:SS\"")};
+    throw UsageError{Tr("--start takes \"YYYY-MM-DD HH:MM:SS\" or \"YYYY-MM-DD HH:MM:SS.mmm\"")};
   }
   namespace chrono = std::chrono;
   const chrono::year_month_day date{chrono::year(time.year),
@@ -149,6 +166,8 @@ Options ParseOptions(int argc, char** argv) {
       options.no_display = true;
     } else if (arg == "--build-texts") {
       options.build_texts = true;
+    } else if (arg == "--password-stdin") {
+      options.password_stdin = true;
     } else if (TakeValue("--dir", argc, argv, index, value)) {
       options.dir = value;
     } else if (TakeValue("--start", argc, argv, index, value)) {
@@ -162,6 +181,9 @@ Options ParseOptions(int argc, char** argv) {
     }
   }
   if (options.out_dir.empty()) throw UsageError{Tr("--out needs a directory")};
+  if (options.password_stdin && options.script_path == "-") {
+    throw UsageError{Tr("--password-stdin and --script - both want standard input")};
+  }
   return options;
 }
 
@@ -190,12 +212,13 @@ bool IsFileNameCharacter(char c) {
          c == '_' || c == '-';
 }
 
-// Shot names become file names in the output directory: no paths, no hidden
-// names, no overwriting another shot or the final frame.
+// Shot and text names become file names in the output directory: no paths,
+// no hidden names, no overwriting another shot, text or the final frame.
 void CheckShotNames(const std::vector<ScriptStep>& steps) {
   std::set<std::string> names;
   for (const ScriptStep& step : steps) {
-    if (step.kind != ScriptStep::Kind::kShot) continue;
+    const bool text = step.kind == ScriptStep::Kind::kText;
+    if (step.kind != ScriptStep::Kind::kShot && !text) continue;
     const std::string& name = step.name;
     bool plain = name.front() != '.';
     for (const char c : name) plain = plain && IsFileNameCharacter(c);
@@ -204,21 +227,93 @@ void CheckShotNames(const std::vector<ScriptStep>& steps) {
           Fill(Tr("bad shot name \"{1}\": letters, digits, '.', '_' and '-' only, not first '.'"),
                {name})};
     }
-    if (name == "final") throw UsageError{Tr("shot name \"final\" is kept for the final frame")};
-    if (!names.insert(name).second)
+    if (name == "final" && !text) {
+      throw UsageError{Tr("shot name \"final\" is kept for the final frame")};
+    }
+    if (!names.insert(name + (text ? ".txt" : ".png")).second)
       throw UsageError{Fill(Tr("shot name \"{1}\" used twice"), {name})};
   }
 }
 
-std::vector<ScriptStep> ParseSteps(const Options& options) {
+// The characters typed into the password field, one line per attempt.
+std::string ReadTypedSecrets() {
+  std::string typed;
+  for (std::string line; std::getline(std::cin, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    typed += line;
+  }
+  return typed;
+}
+
+// What a recorded script says of itself in its comments: its start, and
+// notes on the screen its directory must give ("# layout: log").
+struct ScriptNotes {
+  std::optional<LocalTime> start;
+  std::vector<std::pair<std::string, std::string>> notes;
+};
+
+ScriptNotes ReadScriptNotes(std::string_view script) {
+  ScriptNotes found;
+  while (!script.empty()) {
+    const std::size_t end = std::min(script.find('\n'), script.size());
+    std::string_view line = script.substr(0, end);
+    script.remove_prefix(std::min(end + 1, script.size()));
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    if (!line.starts_with("# ")) continue;
+    const std::size_t colon = line.find(": ");
+    if (colon == std::string_view::npos) continue;
+    const std::string_view key = line.substr(2, colon - 2);
+    const std::string_view value = line.substr(colon + 2);
+    if (key == "start") {
+      found.start = ParseStart(value);
+    } else if (key == "layout" || key == "password") {
+      found.notes.emplace_back(key, value);
+    }
+  }
+  return found;
+}
+
+struct Script {
   std::vector<ScriptStep> steps;
+  ScriptNotes notes;
+};
+
+Script ParseSteps(const Options& options) {
+  Script script;
+  const std::string text = ReadScript(options);
   try {
-    steps = ParseScript(ReadScript(options));
+    script.steps = ParseScript(text);
   } catch (const std::invalid_argument& error) {
     throw UsageError{error.what()};
   }
-  CheckShotNames(steps);
-  return steps;
+  CheckShotNames(script.steps);
+  script.notes = ReadScriptNotes(text);
+  if (const int secrets = SecretCount(script.steps); secrets > 0) {
+    if (!options.password_stdin) {
+      throw UsageError{Fill(Tr("the script holds {1} keys typed into the password field; give "
+                               "them with --password-stdin"),
+                            {std::to_string(secrets)})};
+    }
+    if (!FillSecrets(script.steps, ReadTypedSecrets())) {
+      throw UsageError{Fill(Tr("--password-stdin: {1} characters of letters and digits wanted"),
+                            {std::to_string(secrets)})};
+    }
+  }
+  return script;
+}
+
+// One line for each note the replayed program contradicts: it did not show
+// what was recorded (another velmora2.cfg).
+void CheckNotes(const ScriptNotes& notes) {
+  for (const auto& [key, value] : notes.notes) {
+    for (const auto& [noted_key, noted] : Journal().notes) {
+      if (noted_key != key || noted == value) continue;
+      std::cerr << "velmora2-replay: "
+                << Fill(Tr("warning: recorded with {1} {2}, but the replay has {3}"),
+                        {key, value, noted})
+                << '\n';
+    }
+  }
 }
 
 std::filesystem::path PrepareOutDir(const std::string& out_dir) {
@@ -240,7 +335,24 @@ bool WriteImages(const ScriptedHost& host, const std::filesystem::path& out_dir)
       all_written = false;
     }
   };
-  for (const CapturedFrame& shot : host.Shots()) write(shot.name, shot.frame);
+  const auto write_text = [&](const std::string& name, const Framebuffer& frame) {
+    const std::filesystem::path path = out_dir / (name + ".txt");
+    const std::string text = PlainText(ReadScreenText(frame));
+    const std::string why = WriteFileSafely(
+        path, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+    if (!why.empty()) {
+      std::cerr << "velmora2-replay: " << Fill(Tr("cannot write {1}: {2}"), {path.string(), why})
+                << '\n';
+      all_written = false;
+    }
+  };
+  for (const CapturedFrame& shot : host.Shots()) {
+    if (shot.text) {
+      write_text(shot.name, shot.frame);
+    } else {
+      write(shot.name, shot.frame);
+    }
+  }
   if (host.PresentCount() > 0) write("final", host.LastFrame());
   return all_written;
 }
@@ -266,7 +378,10 @@ int Run(int argc, char** argv) {
     std::cout << "velmora2-replay " << version::kVersion << '\n';
     return 0;
   }
-  ScriptedHost host(options.start, ParseSteps(options));
+  Script script = ParseSteps(options);
+  const LocalTime start =
+      options.start.value_or(script.notes.start.value_or(LocalTime{2002, 3, 5, 2, 9, 5, 7, 0}));
+  ScriptedHost host(start, std::move(script.steps));
   host.SetDisplayAvailable(!options.no_display);
   if (options.build_texts) host.SetBuildInfo({build_texts::kCompiler, build_texts::kLibrary});
   const std::filesystem::path out_dir = PrepareOutDir(options.out_dir);
@@ -289,6 +404,7 @@ int Run(int argc, char** argv) {
   }
   UseBinaryStdout();
   std::cout << host.Transcript() << std::flush;
+  CheckNotes(script.notes);
   for (const std::string& problem : host.Problems()) std::cerr << problem << '\n';
   const bool images_written = WriteImages(host, out_dir);
   if (script_ended) {

@@ -38,7 +38,7 @@ void AskEntryPassword() {
   while (true) {
     ClearField();
     ShowFieldText(kWhite, Text(std::string(typed.Length(), '*')));
-    const std::uint8_t key = ReadKey();
+    const std::uint8_t key = ReadSecretKey();
     if (key == keys::kBackspace) {
       typed.RemoveLast();
     } else if (IsAlphanumeric(key)) {

@@ -7,14 +7,22 @@
 #include "runtime/console.h"
 #include "runtime/graph.h"
 #include "runtime/program_exit.h"
+#include "runtime/session_journal.h"
 
 namespace velmora {
 namespace {
+
+// For a recorded session's replay to check its directory against.
+void NoteLayout() {
+  JournalNote("layout", CommandDisplay ? "log" : "listing");
+  JournalNote("password", EntryPassword.Empty() ? "none" : "set");
+}
 
 void RunDriverSteps() {
   ResetGlobals();
   CheckConfigFile();
   ReadConfig();
+  NoteLayout();
   StartGraphics();
   DialogActive = false;
   CenterText = false;

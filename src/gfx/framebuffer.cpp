@@ -63,6 +63,7 @@ Framebuffer::Framebuffer() {
 void Framebuffer::Reset() {
   state_ = SurfaceState{};
   pixels_.fill(0);
+  glyph_log_.Clear();
   ExpandFillPattern();
   Touch(0, 0, kScreenWidth - 1, kScreenHeight - 1);
 }
@@ -214,6 +215,8 @@ void Framebuffer::DrawGlyph(int x, int y, std::uint8_t code) {
       lanes = (lanes & ~mask) | (color & mask);
       std::memcpy(target, &lanes, 8);
     }
+    glyph_log_.Add({static_cast<std::int16_t>(x), static_cast<std::int16_t>(y), code, state_.color},
+                   pixels_);
     return;
   }
   for (int row = 0; row < 8; ++row) {
@@ -272,6 +275,7 @@ void Framebuffer::GetImage(int x1, int y1, int x2, int y2, std::span<std::uint8_
       out[column / 2] |= (column % 2 == 0) ? static_cast<std::uint8_t>(color << 4) : color;
     }
   }
+  glyph_log_.Capture(rows, x1, y1, x2, y2, pixels_);
 }
 
 void Framebuffer::PutImage(int x, int y, std::span<const std::uint8_t> block) {
@@ -291,6 +295,7 @@ void Framebuffer::PutImage(int x, int y, std::span<const std::uint8_t> block) {
     }
   }
   Touch(x, y, x + width - 1, y + rows - 1);
+  glyph_log_.Restore(block.subspan(0, BlockBytes(width, height)), x, y, pixels_);
 }
 
 void CopyBox(std::span<const std::uint8_t> from, const Framebuffer::DirtyBox& box,

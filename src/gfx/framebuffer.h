@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <span>
 
+#include "gfx/glyph_log.h"
 #include "text/text.h"
 
 namespace velmora {
@@ -37,6 +38,8 @@ class Framebuffer {
   std::span<const std::uint8_t> Pixels() const { return pixels_; }
   std::uint8_t At(int x, int y) const { return pixels_[y * kScreenWidth + x]; }
   void Put(int x, int y, std::uint8_t color);
+  // The glyphs drawn since the last Reset (gfx/glyph_log.h).
+  std::span<const DrawnGlyph> Glyphs() const { return glyph_log_.Glyphs(); }
 
   // The box around every pixel drawn since the last TakeDirty (empty when
   // none was); SetBkColor and Reset count as the whole screen.
@@ -78,6 +81,8 @@ class Framebuffer {
   // a fill is a copy of row pieces (of whole blocks when it spans the width).
   std::array<std::uint8_t, std::size_t{8} * kScreenWidth> fill_rows_{};
   DirtyBox dirty_;
+  // GetImage, which changes no pixel, still hands the log what a block shows.
+  mutable GlyphLog glyph_log_;
 };
 
 // Copies the pixels in `box` from one frame's indices to another's.

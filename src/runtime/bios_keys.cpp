@@ -79,4 +79,27 @@ std::optional<KeyStroke> KeyByName(std::string_view name) {
   return PrefixedKey(name);
 }
 
+std::string NameOfStroke(KeyStroke stroke) {
+  const auto same_bytes = [stroke](std::optional<KeyStroke> named) {
+    if (!named) return false;
+    return stroke.character != 0 ? named->character == stroke.character : *named == stroke;
+  };
+  if (stroke.character > 32 && stroke.character < 127) {
+    return std::string(1, static_cast<char>(stroke.character));
+  }
+  for (const std::string_view prefix : {"", "Shift+", "Ctrl+", "Alt+"}) {
+    for (const BiosKey& key : kBiosKeys) {
+      if (key.name.empty() || key.name.size() == 1) continue;
+      const std::string name = std::string(prefix) + std::string(key.name);
+      if (same_bytes(KeyByName(name))) return name;
+    }
+    for (const BiosKey& key : kBiosKeys) {
+      if (key.name.size() != 1) continue;
+      const std::string name = std::string(prefix) + std::string(key.name);
+      if (!prefix.empty() && same_bytes(KeyByName(name))) return name;
+    }
+  }
+  return {};
+}
+
 }  // namespace velmora

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "runtime/host.h"
@@ -232,6 +233,10 @@ std::optional<KeyStroke> BiosStroke(PcKey key, KeyModifiers modifiers);
 // ("Shift+Tab", "Ctrl+F4", "Ctrl+Up", "Ctrl+A", "Alt+X", "Alt+1"). Names are
 // case-sensitive.
 std::optional<KeyStroke> KeyByName(std::string_view name);
+
+// A name KeyByName takes for a stroke that gives the program the same bytes
+// (a character stroke's scan code is never read), or "" when none does.
+std::string NameOfStroke(KeyStroke stroke);
 
 // The scan code of the key that types this ASCII character on a US keyboard
 // (30 for "a" and "A", 57 for a blank, the letter's for Ctrl codes 1-26); 0

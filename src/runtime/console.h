@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 
 #include "text/text.h"
 
@@ -12,9 +11,5 @@ namespace velmora {
 void ConsoleWrite(const Text& text);
 void ConsoleWriteChar(std::uint8_t code);
 void ConsoleWriteLine();
-
-std::string Cp437ToUtf8(std::string_view cp437);
-// The code page 437 code of a Unicode code point, or -1 when it has none.
-int UnicodeToCp437(char32_t code_point);
 
 }  // namespace velmora

@@ -8,6 +8,7 @@
 
 #include "gfx/framebuffer.h"
 #include "runtime/host.h"
+#include "runtime/session_journal.h"
 #include "runtime/short_names.h"
 
 namespace velmora {
@@ -48,6 +49,7 @@ struct PlatformState {
   KeyboardState keyboard;
   int dos_error = 0;
   SearchCache search_cache;
+  SessionJournal journal;
   Host* host = nullptr;
 };
 

@@ -6,6 +6,7 @@
 #include "runtime/graph.h"
 #include "runtime/host.h"
 #include "runtime/program_exit.h"
+#include "runtime/session_journal.h"
 #include "runtime/wait_rule.h"
 
 namespace velmora {
@@ -20,6 +21,7 @@ void WaitForInput(int wait_ms, Host::WaitFor reason) {
   ActiveHost().WaitEvents(wait_ms, reason, events);
   KeyboardState& keyboard = Keyboard();
   for (const InputEvent& event : events) {
+    JournalInput(event);
     if (event.kind == InputEvent::Kind::kBreak) {
       keyboard.break_pending = true;
       continue;
@@ -40,6 +42,7 @@ void CheckBreak() {
   if (!keyboard.break_pending) return;
   keyboard.break_pending = false;
   keyboard.queue.clear();
+  Platform().journal.queued.clear();
   ActiveHost().ConsoleWrite("^C\n");
   ActiveHost().BreakEnding();
   ExitProgram(255);
@@ -57,7 +60,9 @@ bool KeyPressed() {
   return !Keyboard().queue.empty();
 }
 
-std::uint8_t ReadKey() {
+namespace {
+
+std::uint8_t ReadQueuedKey(bool secret) {
   PresentIfChanged();
   CheckBreak();
   KeyboardState& keyboard = Keyboard();
@@ -67,7 +72,18 @@ std::uint8_t ReadKey() {
   }
   const std::uint8_t key = keyboard.queue.front();
   keyboard.queue.pop_front();
+  JournalRead(secret);
   return key;
+}
+
+}  // namespace
+
+std::uint8_t ReadKey() {
+  return ReadQueuedKey(false);
+}
+
+std::uint8_t ReadSecretKey() {
+  return ReadQueuedKey(true);
 }
 
 }  // namespace velmora

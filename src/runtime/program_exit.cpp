@@ -5,6 +5,7 @@
 #include "runtime/console.h"
 #include "runtime/embedding.h"
 #include "runtime/host.h"
+#include "runtime/session_journal.h"
 
 namespace velmora {
 
@@ -14,6 +15,7 @@ void ExitProgram(int code) {
 
 int RunFromStart(void (*program)()) {
   ResetPlatform();
+  StartJournal();
   struct GraphicsCloser {
     ~GraphicsCloser() { ReleaseGraph(); }
   } const closer;

@@ -12,4 +12,10 @@ namespace velmora {
 // byte included, is kept as it is, so later steps still see it.
 std::string TransliterateLatin(std::string_view utf8);
 
+// Code page 437 as UTF-8, the control codes as the glyphs the text screen
+// gave them: how the console and the screen's text show the program's characters.
+std::string Cp437ToUtf8(std::string_view cp437);
+// The code page 437 code of a Unicode code point, or -1 when it has none.
+int UnicodeToCp437(char32_t code_point);
+
 }  // namespace velmora

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "runtime/console.h"
+#include "text/transliteration.h"
 
 namespace velmora {
 namespace {

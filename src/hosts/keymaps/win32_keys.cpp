@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "runtime/console.h"
+#include "text/transliteration.h"
 
 namespace velmora {
 namespace {

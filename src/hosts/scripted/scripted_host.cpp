@@ -50,6 +50,18 @@ int ParseClockMove(std::string_view word) {
   return move[0] == '-' ? -ms : ms;
 }
 
+KeyStroke ParseStroke(std::string_view word) {
+  const std::string_view codes = word.substr(7);
+  unsigned character = 0;
+  unsigned scan = 0;
+  const char* end = codes.data() + codes.size();
+  const auto first = std::from_chars(codes.data(), end, character, 16);
+  const bool shaped = codes.size() == 5 && first.ptr == codes.data() + 2 && *first.ptr == ':' &&
+                      std::from_chars(first.ptr + 1, end, scan, 16).ptr == end;
+  if (!shaped) throw std::invalid_argument(Fill(Tr("unknown key in script: \"{1}\""), {word}));
+  return {static_cast<std::uint8_t>(character), static_cast<std::uint8_t>(scan)};
+}
+
 void ParseWord(std::string_view word, std::vector<ScriptStep>& steps) {
   if (word.starts_with("clock:")) {
     steps.push_back({ScriptStep::Kind::kSetClock, {}, ParseClockMove(word), {}});
@@ -57,6 +69,8 @@ void ParseWord(std::string_view word, std::vector<ScriptStep>& steps) {
     steps.push_back({ScriptStep::Kind::kWait, {}, ParseMs(word.substr(5), word), {}});
   } else if (word.starts_with("shot:") && word.size() > 5) {
     steps.push_back({ScriptStep::Kind::kShot, {}, 0, std::string(word.substr(5))});
+  } else if (word.starts_with("text:") && word.size() > 5) {
+    steps.push_back({ScriptStep::Kind::kText, {}, 0, std::string(word.substr(5))});
   } else if (word.starts_with("type:") && word.size() > 5) {
     for (const char c : word.substr(5)) {
       const auto key = KeyByName(std::string_view(&c, 1));
@@ -65,6 +79,10 @@ void ParseWord(std::string_view word, std::vector<ScriptStep>& steps) {
       }
       steps.push_back({ScriptStep::Kind::kKey, *key, 0, {}});
     }
+  } else if (word.starts_with("stroke:")) {
+    steps.push_back({ScriptStep::Kind::kKey, ParseStroke(word), 0, {}});
+  } else if (word == "secret") {
+    steps.push_back({ScriptStep::Kind::kSecret, {}, 0, {}});
   } else if (word == "Break") {
     steps.push_back({ScriptStep::Kind::kBreak, {}, 0, {}});
   } else if (const auto key = KeyByName(word)) {
@@ -92,6 +110,28 @@ std::vector<ScriptStep> ParseScript(std::string_view script) {
     }
   }
   return steps;
+}
+
+int SecretCount(const std::vector<ScriptStep>& steps) {
+  return static_cast<int>(std::count_if(steps.begin(), steps.end(), [](const ScriptStep& step) {
+    return step.kind == ScriptStep::Kind::kSecret;
+  }));
+}
+
+bool FillSecrets(std::vector<ScriptStep>& steps, std::string_view typed) {
+  if (static_cast<std::size_t>(SecretCount(steps)) != typed.size()) return false;
+  std::vector<KeyStroke> keys;
+  for (const char c : typed) {
+    const auto key = KeyByName(std::string_view(&c, 1));
+    if (!key) return false;
+    keys.push_back(*key);
+  }
+  std::size_t next = 0;
+  for (ScriptStep& step : steps) {
+    if (step.kind != ScriptStep::Kind::kSecret) continue;
+    step = {ScriptStep::Kind::kKey, keys[next++], 0, {}};
+  }
+  return true;
 }
 
 ScriptedHost::ScriptedHost(LocalTime start, std::vector<ScriptStep> steps)
@@ -126,14 +166,16 @@ void ScriptedHost::WaitEvents(int wait_ms, WaitFor reason, std::vector<InputEven
       continue;
     }
     if (now_ms_ < due_ms_) break;
-    if (step.kind == ScriptStep::Kind::kShot) {
+    if (step.kind == ScriptStep::Kind::kShot || step.kind == ScriptStep::Kind::kText) {
       // Only once the program has handled everything before the shot and
       // gone once round its waiting loop, so what a pass draws after its
       // first look at the keyboard (the selected title's underline) shows.
       if (reason != WaitFor::kKey || !events.empty() || idle_key_waits_ == 0) break;
-      shots_.push_back({step.name, last_frame_});
+      shots_.push_back({step.name, last_frame_, step.kind == ScriptStep::Kind::kText});
     } else if (step.kind == ScriptStep::Kind::kBreak) {
       events.push_back({InputEvent::Kind::kBreak, {}});
+    } else if (step.kind == ScriptStep::Kind::kSecret) {
+      throw std::invalid_argument(Tr("a password key of the script was not given"));
     } else if (step.kind == ScriptStep::Kind::kSetClock) {
       wall_offset_ms_ += step.wait_ms;
       clock_set = true;
@@ -153,7 +195,8 @@ void ScriptedHost::WaitEvents(int wait_ms, WaitFor reason, std::vector<InputEven
   // instant; but a due shot is taken on the loop's next pass at once, as a
   // person looks at the screen the moment it has settled.
   const bool shot_due = cursor_ < steps_.size() &&
-                        steps_[cursor_].kind == ScriptStep::Kind::kShot &&
+                        (steps_[cursor_].kind == ScriptStep::Kind::kShot ||
+                         steps_[cursor_].kind == ScriptStep::Kind::kText) &&
                         reason == WaitFor::kKey && now_ms_ >= due_ms_;
   // A wait with no deadline lasts until the next step is due.
   std::int64_t step_ms = shot_due || wait_ms == 0 ? 0 : wait_ms;

@@ -26,19 +26,28 @@ namespace velmora {
 // - Console: kept as a UTF-8 transcript.
 
 struct ScriptStep {
-  enum class Kind : std::uint8_t { kKey, kBreak, kWait, kShot, kSetClock };
+  enum class Kind : std::uint8_t { kKey, kBreak, kWait, kShot, kText, kSetClock, kSecret };
   Kind kind = Kind::kKey;
   KeyStroke key;
   int wait_ms = 0;   // of a wait, or the wall clock's move (signed)
-  std::string name;  // of a shot
+  std::string name;  // of a shot or a text
 };
 
 // Script words, separated by blanks or line ends: a key name of KeyByName,
-// "type:TEXT" (its characters one by one), "wait:MS", "shot:NAME", "Break",
-// "clock:+MS" or "clock:-MS";
+// "type:TEXT" (its characters one by one), "wait:MS", "shot:NAME",
+// "text:NAME" (the screen's text, taken when a shot would be), "Break",
+// "clock:+MS" or "clock:-MS", "stroke:CC:SS" (a stroke by its character and
+// scan code, two hex digits each), "secret" (a key typed into the password
+// field, to be given before the run: FillSecrets);
 // "#" starts a comment up to the line end. Throws std::invalid_argument with
 // a message naming the bad word.
 std::vector<ScriptStep> ParseScript(std::string_view script);
+
+// Puts the characters of `typed`, in order, in place of the script's
+// "secret" steps. False (and nothing changes) unless there is one character
+// for each, every one a key KeyByName knows.
+bool FillSecrets(std::vector<ScriptStep>& steps, std::string_view typed);
+int SecretCount(const std::vector<ScriptStep>& steps);
 
 // Thrown when the program waits for a key after the script's last step.
 class ScriptExhausted : public std::runtime_error {
@@ -50,6 +59,7 @@ class ScriptExhausted : public std::runtime_error {
 struct CapturedFrame {
   std::string name;
   Framebuffer frame;
+  bool text = false;  // taken by "text:NAME", else by "shot:NAME"
 };
 
 class ScriptedHost : public Host {

@@ -117,6 +117,7 @@ bool SdlHost::OpenDisplay() {
 
 void SdlHost::CloseDisplay() {
   if (window_ == nullptr) return;
+  commands_.EndRecording();
   x_connection_.reset();
   if (DisplayLost()) {
     // Left as it is: SDL would send the dead connection requests and, once it
@@ -133,6 +134,7 @@ void SdlHost::CloseDisplay() {
 void SdlHost::Present(const Framebuffer& frame, const Framebuffer::DirtyBox& changed) {
   if (window_ == nullptr || DisplayLost()) return;
   CopyBox(frame.Pixels(), changed, shown_);
+  shown_glyphs_.assign(frame.Glyphs().begin(), frame.Glyphs().end());
   shown_background_ = frame.State().background;
   Draw(changed);
 }
@@ -165,7 +167,10 @@ void SdlHost::Draw(const Framebuffer::DirtyBox& changed) {
 void SdlHost::Handle(const SDL_Event& event, std::vector<InputEvent>& events) {
   switch (event.type) {
     case SDL_KEYDOWN:
-      if (commands_.Take(event.key, window_, shown_, shown_background_, SteadyMs())) break;
+      if (commands_.Take(event.key, window_, shown_, shown_glyphs_, shown_background_,
+                         SteadyMs())) {
+        break;
+      }
       [[fallthrough]];
     case SDL_TEXTINPUT:
       keys_.Feed(event, events);

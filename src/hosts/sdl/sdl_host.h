@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "gfx/framebuffer.h"
 #include "hosts/sdl/sdl_keys.h"
@@ -28,8 +29,9 @@ namespace velmora {
 //   here. Only the changed box is converted and sent; the whole window after
 //   an expose or a resize. The window starts at the largest factor that fits
 //   the desktop's usable area with its borders, and has the program's icon.
-// - Window keys: Alt+Enter (fullscreen) and Print Screen (a PNG of the frame)
-//   never reach the program (WindowCommands).
+// - Window keys: Alt+Enter (fullscreen), Print Screen (a PNG of the frame),
+//   Ctrl+Shift+C and Ctrl+Insert (the screen's text to the clipboard) and
+//   Ctrl+Alt+R (record the session) never reach the program (WindowCommands).
 // - Break: Ctrl+Break, closing the window, SIGINT, SIGTERM and SIGHUP all
 //   report a break, with or without a window, at once (WakeSources); a signal
 //   ignored at start stays ignored, a second signal before the first was
@@ -89,6 +91,7 @@ class SdlHost final : public Host {
   WindowCommands commands_;
   // What the window shows, kept for redrawing after an expose or a resize.
   std::array<std::uint8_t, std::size_t{kScreenWidth} * kScreenHeight> shown_{};
+  std::vector<DrawnGlyph> shown_glyphs_;  // for the screen's text
   std::uint8_t shown_background_ = 0;
   bool redraw_ = false;
   // The surface last drawn into: any other holds nothing of the frame yet.

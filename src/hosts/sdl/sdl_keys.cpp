@@ -5,7 +5,7 @@
 #include <span>
 
 #include "runtime/bios_keys.h"
-#include "runtime/console.h"
+#include "text/transliteration.h"
 
 namespace velmora {
 namespace {

@@ -1,11 +1,15 @@
 #include "hosts/sdl/window_commands.h"
 
+#include <cstdio>
+#include <filesystem>
 #include <string>
 
+#include "gfx/screen_text.h"
 #include "hosts/shared/local_time.h"
 #include "hosts/shared/screenshot.h"
 #include "hosts/shared/screenshot_files.h"
 #include "hosts/shared/window_keys.h"
+#include "runtime/session_journal.h"
 
 namespace velmora {
 namespace {
@@ -21,14 +25,23 @@ PcKey PcKeyOfCommand(const SDL_Keysym& key) {
   if (key.scancode == SDL_SCANCODE_PRINTSCREEN || key.sym == SDLK_PRINTSCREEN) {
     return kPrintScreenKey;
   }
+  if (key.scancode == SDL_SCANCODE_INSERT || key.sym == SDLK_INSERT) return {kInsertCode, true};
+  if (key.scancode == SDL_SCANCODE_KP_0) return {kInsertCode, false};
+  // The letters by what the layout types there, else by their place.
+  if (key.sym == SDLK_c || (key.scancode == SDL_SCANCODE_C && key.sym > 0x7F)) {
+    return {kLetterCCode, false};
+  }
+  if (key.sym == SDLK_r || (key.scancode == SDL_SCANCODE_R && key.sym > 0x7F)) {
+    return {kLetterRCode, false};
+  }
   return {};
 }
 
 }  // namespace
 
 bool WindowCommands::Take(const SDL_KeyboardEvent& key, SDL_Window* window,
-                          std::span<const std::uint8_t> shown, std::uint8_t background,
-                          std::int64_t now_ms) {
+                          std::span<const std::uint8_t> shown, std::span<const DrawnGlyph> glyphs,
+                          std::uint8_t background, std::int64_t now_ms) {
   const KeyModifiers modifiers{(key.keysym.mod & KMOD_SHIFT) != 0,
                                (key.keysym.mod & KMOD_CTRL) != 0, (key.keysym.mod & KMOD_ALT) != 0,
                                (key.keysym.mod & KMOD_NUM) != 0};
@@ -39,24 +52,55 @@ bool WindowCommands::Take(const SDL_KeyboardEvent& key, SDL_Window* window,
   if (command == HostCommand::kToggleFullscreen) {
     const bool fullscreen = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
     SDL_SetWindowFullscreen(window, fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  } else if (command == HostCommand::kCopyText) {
+    const std::string text = PlainText(ReadScreenText(shown, glyphs));
+    const bool copied = SDL_SetClipboardText(text.c_str()) == 0;
+    ShowNotice(window,
+               std::string(kWindowTitle) +
+                   (copied ? " - text obrazovky zkopirovan" : " - text nelze zkopirovat"),
+               now_ms);
+  } else if (command == HostCommand::kRecordSession) {
+    if (recording_.Active()) {
+      ShowNotice(window, recording_.Stop(UserPicturesFolder()), now_ms);
+    } else {
+      recording_.Start(PosixLocalTime());
+      SDL_SetWindowTitle(window, Title());
+    }
   } else {
     SaveScreenshot(window, shown, background, now_ms);
   }
   return true;
 }
 
-void WindowCommands::SaveScreenshot(SDL_Window* window, std::span<const std::uint8_t> shown,
-                                    std::uint8_t background, std::int64_t now_ms) {
-  const std::string notice =
-      velmora::SaveScreenshot(UserPicturesFolder(), PosixLocalTime(), shown, background);
+void WindowCommands::EndRecording() {
+  if (!recording_.Active()) return;
+  const std::string notice = recording_.Stop(UserPicturesFolder());
+  std::fprintf(stderr, "velmora2: %s\n", notice.c_str());
+}
+
+const char* WindowCommands::Title() const {
+  return recording_.Active() ? kRecordingTitle : kWindowTitle;
+}
+
+void WindowCommands::ShowNotice(SDL_Window* window, const std::string& notice,
+                                std::int64_t now_ms) {
   SDL_SetWindowTitle(window, notice.c_str());
   notice_until_ms_ = now_ms + kScreenshotNoticeMs;
   notice_shown_ = true;
 }
 
+void WindowCommands::SaveScreenshot(SDL_Window* window, std::span<const std::uint8_t> shown,
+                                    std::uint8_t background, std::int64_t now_ms) {
+  std::string file_name;
+  const std::string notice = velmora::SaveScreenshot(UserPicturesFolder(), PosixLocalTime(), shown,
+                                                     background, &file_name);
+  if (!file_name.empty()) JournalShot(std::filesystem::path(file_name).stem().string());
+  ShowNotice(window, notice, now_ms);
+}
+
 void WindowCommands::Tick(SDL_Window* window, std::int64_t now_ms) {
   if (!notice_shown_ || now_ms < notice_until_ms_) return;
-  SDL_SetWindowTitle(window, kWindowTitle);
+  SDL_SetWindowTitle(window, Title());
   notice_shown_ = false;
 }
 

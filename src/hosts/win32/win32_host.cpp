@@ -267,6 +267,10 @@ void Win32Host::FeedKey(KeyMessage::Kind kind, WPARAM wparam, LPARAM lparam) {
     case HostCommand::kScreenshot:
       TakeScreenshot();
       break;
+    // TODO: copy and record here as the SDL host does; until then the chords
+    // are only kept from the program, as on every host.
+    case HostCommand::kCopyText:
+    case HostCommand::kRecordSession:
     case HostCommand::kNone:
       break;
   }
