@@ -76,7 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
   };
   std::vector<std::uint8_t> block;
-  for (std::size_t at = 0; at + 8 <= size && at < 8 * 200; at += 8) {
+  for (std::size_t at = 0; at + 8 <= size && at < std::size_t{8} * 200; at += 8) {
     const std::uint8_t* op = data + at;
     const int x = (op[1] | op[2] << 8) % (kScreenWidth + 16) - 8;
     const int y = (op[3] | op[4] << 8) % (kScreenHeight + 16) - 8;

@@ -36,14 +36,16 @@ std::vector<DrawnGlyph> VisibleGlyphs(std::span<const std::uint8_t> pixels,
     const int row = glyph.y / kCell;
     for (int r = std::max(row - 1, 0); r <= std::min(row + 1, kRows - 1); ++r) {
       for (int c = std::max(column - 1, 0); c <= std::min(column + 1, kColumns - 1); ++c) {
-        const auto& bucket = buckets[static_cast<std::size_t>(r * kColumns + c)];
+        const auto& bucket =
+            buckets[static_cast<std::size_t>(r) * kColumns + static_cast<std::size_t>(c)];
         if (std::any_of(bucket.begin(), bucket.end(),
                         [&](const DrawnGlyph& kept) { return Overlap(kept, glyph); })) {
           return;
         }
       }
     }
-    buckets[static_cast<std::size_t>(row * kColumns + column)].push_back(glyph);
+    buckets[static_cast<std::size_t>(row) * kColumns + static_cast<std::size_t>(column)].push_back(
+        glyph);
     visible.push_back(glyph);
   };
   for (const bool blanks : {false, true}) {
