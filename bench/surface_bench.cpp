@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "gfx/framebuffer.h"
+#include "gfx/scaler.h"
 #include "runtime/embedding.h"
 #include "runtime/graph.h"
 #include "screen/primitives.h"
@@ -69,6 +70,36 @@ void BM_DrawFrameBoxWorkPanel(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_DrawFrameBoxWorkPanel);
+
+// A whole frame expanded into a window at scales 1 to 4, 32-bit, by each
+// expansion path the processor runs (the argument's index into them).
+void BM_ScaleFrame(benchmark::State& state) {
+  const int scale = static_cast<int>(state.range(0));
+  const std::span<const ExpandPath> paths = RunnablePaths();
+  const auto path_index = static_cast<std::size_t>(state.range(1));
+  if (path_index >= paths.size()) {
+    state.SkipWithError("no such path here");
+    return;
+  }
+  const ExpandPath path = paths[path_index];
+  state.SetLabel(PathName(path));
+  std::vector<std::uint8_t> indices(kFrameBytes);
+  for (std::size_t i = 0; i < indices.size(); ++i)
+    indices[i] = static_cast<std::uint8_t>(i * 7 / 5);
+  const int width = kScreenWidth * scale;
+  const int height = kScreenHeight * scale;
+  std::vector<std::uint8_t> window(static_cast<std::size_t>(width) * height * 4);
+  const PixelTarget target{window.data(), width * 4, 4, width, height};
+  const TargetColors colors = MapColors(
+      [](Rgb rgb) { return std::uint32_t{rgb.r} << 16 | std::uint32_t{rgb.g} << 8 | rgb.b; });
+  for (auto _ : state) {
+    ScaleFrame({indices, 1}, colors, target, path);
+    benchmark::DoNotOptimize(window.data());
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * window.size()));
+}
+BENCHMARK(BM_ScaleFrame)->ArgsProduct({{1, 2, 3, 4}, {0, 1, 2, 3}});
 
 // Prints the usual table and keeps the best time of each benchmark (over
 // repetitions too) for the summary against the floor.

@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace velmora {
@@ -113,10 +114,11 @@ void PrintTo(const WindowCase& c, std::ostream* out) {
   *out << c.name;
 }
 
-class ScalerTest : public testing::TestWithParam<WindowCase> {};
+// Each window through each expansion path this machine runs.
+class ScalerTest : public testing::TestWithParam<std::tuple<WindowCase, ExpandPath>> {};
 
 TEST_P(ScalerTest, LaysTheFrameOutByTheLargestWholeFactor) {
-  const WindowCase& c = GetParam();
+  const WindowCase& c = std::get<0>(GetParam());
   const FrameLayout layout = LayoutInWindow(c.width, c.height);
   EXPECT_EQ(layout.scale, c.layout.scale);
   EXPECT_EQ(layout.left, c.layout.left);
@@ -124,11 +126,11 @@ TEST_P(ScalerTest, LaysTheFrameOutByTheLargestWholeFactor) {
 }
 
 TEST_P(ScalerTest, EveryWindowPixelIsItsFramePixelOrTheBorder) {
-  const WindowCase& c = GetParam();
+  const auto& [c, path] = GetParam();
   const std::vector<std::uint8_t> indices = NoiseFrame(7);
   const std::uint8_t background = 9;
   Window window(c.width, c.height, c.bytes_per_pixel);
-  const PixelRect written = ScaleFrame({indices, background}, TestColors(), window.target);
+  const PixelRect written = ScaleFrame({indices, background}, TestColors(), window.target, path);
   EXPECT_EQ(written, (PixelRect{0, 0, c.width, c.height}));
   int wrong = 0;
   std::string first;
@@ -145,21 +147,22 @@ TEST_P(ScalerTest, EveryWindowPixelIsItsFramePixelOrTheBorder) {
 // A box written onto an untouched window: inside the rectangle it reports,
 // the frame's pixels; outside it, nothing written.
 TEST_P(ScalerTest, ABoxWritesItsOwnPixelsAndReportsWhere) {
-  const WindowCase& c = GetParam();
+  const auto& [c, path] = GetParam();
   const std::vector<std::uint8_t> indices = NoiseFrame(11);
   const Framebuffer::DirtyBox boxes[] = {
       {530, 8, 639, 28},   // the clock, to the right edge
       {3, 5, 4, 5},        // two pixels across a pair boundary
       {0, 470, 100, 479},  // the bottom rows
+      {101, 37, 133, 40},  // odd edges, neither end on a step of 16 or 32
   };
   for (const Framebuffer::DirtyBox& box : boxes) {
     Window window(c.width, c.height, c.bytes_per_pixel);
-    const PixelRect rect = ScaleFrameBox({indices, 0}, box, TestColors(), window.target);
-    // The box's pairs of columns, enlarged and clipped to the window.
+    const PixelRect rect = ScaleFrameBox({indices, 0}, box, TestColors(), window.target, path);
+    // The box enlarged and clipped to the window.
     const int s = c.layout.scale;
-    const int x1 = c.layout.left + (box.x1 & ~1) * s;
+    const int x1 = c.layout.left + box.x1 * s;
     const int y1 = c.layout.top + box.y1 * s;
-    const int x2 = std::min(c.layout.left + ((box.x2 | 1) + 1) * s, c.width);
+    const int x2 = std::min(c.layout.left + (box.x2 + 1) * s, c.width);
     const int y2 = std::min(c.layout.top + (box.y2 + 1) * s, c.height);
     const PixelRect expected =
         x2 > x1 && y2 > y1 ? PixelRect{x1, y1, x2 - x1, y2 - y1} : PixelRect{};
@@ -179,9 +182,39 @@ TEST_P(ScalerTest, ABoxWritesItsOwnPixelsAndReportsWhere) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Windows, ScalerTest, testing::ValuesIn(kWindowCases),
-                         [](const testing::TestParamInfo<WindowCase>& info) {
-                           return std::string(info.param.name);
+// A target holding only the box's pixels gets the whole window's pixels of
+// the box, and nothing beyond its rows.
+TEST_P(ScalerTest, ABoxOnlyTargetHoldsTheWindowsPixelsOfTheBox) {
+  const auto& [c, path] = GetParam();
+  const std::vector<std::uint8_t> indices = NoiseFrame(13);
+  Window whole(c.width, c.height, c.bytes_per_pixel);
+  ScaleFrame({indices, 3}, TestColors(), whole.target, path);
+  const Framebuffer::DirtyBox box{530, 8, 639, 28};
+  const PixelRect rect = WindowRect(box, c.width, c.height);
+  ASSERT_GT(rect.width, 0);
+  Window only(rect.width, rect.height, c.bytes_per_pixel);
+  only.target.width = c.width;
+  only.target.height = c.height;
+  only.target.origin_x = rect.x;
+  only.target.origin_y = rect.y;
+  EXPECT_EQ(ScaleFrameBox({indices, 3}, box, TestColors(), only.target, path), rect);
+  only.target.width = rect.width;
+  only.target.height = rect.height;
+  int wrong = 0;
+  for (int y = 0; y < rect.height; ++y) {
+    for (int x = 0; x < rect.width; ++x) wrong += only.At(x, y) != whole.At(rect.x + x, rect.y + y);
+  }
+  EXPECT_EQ(wrong, 0);
+  EXPECT_TRUE(only.PaddingIntact());
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, ScalerTest,
+                         testing::Combine(testing::ValuesIn(kWindowCases),
+                                          testing::ValuesIn(RunnablePaths().begin(),
+                                                            RunnablePaths().end())),
+                         [](const testing::TestParamInfo<ScalerTest::ParamType>& info) {
+                           return std::string(std::get<0>(info.param).name) + "_" +
+                                  PathName(std::get<1>(info.param));
                          });
 
 // A few pixels by hand, so the definition above is not the only witness.

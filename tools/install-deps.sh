@@ -5,15 +5,19 @@
 #   tools/install-deps.sh package    the .deb and its checks
 #   tools/install-deps.sh chroot     the .deb installed on a fresh Debian 12 (by hand)
 #   tools/install-deps.sh windows    the Windows cross build and its tests under wine
+#   tools/install-deps.sh profile    perf, for profiling what the benchmarks measure
+#   tools/install-deps.sh arm        the pixel expansion's ARM path, built and tested under qemu
 # Each set's packages are listed once, below.
 set -euo pipefail
 
 declare -A sets=(
-  [run]="cmake ninja-build g++ pkg-config libsdl2-dev libx11-dev zlib1g-dev gettext"
+  [run]="cmake ninja-build g++ pkg-config libsdl2-dev libx11-dev libxext-dev zlib1g-dev gettext"
   [test]="libgtest-dev libbenchmark-dev libpng-dev xvfb xdotool x11-apps x11-utils imagemagick python3 strace openbox tmux xterm"
   [package]="dpkg-dev file desktop-file-utils appstream lintian man-db"
   [chroot]="debootstrap xvfb xdotool x11-apps imagemagick"
   [windows]="cmake ninja-build g++-mingw-w64-x86-64-posix libz-mingw-w64-dev googletest wine wine64 zip wixl msitools xvfb xdotool x11-apps imagemagick python3 openbox x11-utils"
+  [profile]="linux-perf"
+  [arm]="g++-aarch64-linux-gnu qemu-user"
   [lint]="clang-14 clang-tidy-14 clang-format-14 shellcheck"
   [web]="emscripten node-acorn cmake ninja-build"
   [web-test]="chromium firefox-esr"

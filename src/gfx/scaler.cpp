@@ -2,53 +2,22 @@
 
 #include <algorithm>
 #include <cassert>
-#include <cstring>
-#include <vector>
+
+#include "gfx/palette_expand.h"
 
 namespace velmora {
 namespace {
 
-// Source pixels `first`..`last` of one row (first even, last odd) enlarged
-// `scale` times across, two at a time through a table of their 256 pairs;
-// kScale fixes the factor at compile time for the common ones (0: `scale`).
-template <typename Pixel, int kScale>
-void ExpandRow(const std::uint8_t* source, int first, int last, const Pixel* pairs, int scale,
-               Pixel* target) {
-  const int pair_pixels = 2 * (kScale > 0 ? kScale : scale);
-  for (int x = first; x < last; x += 2) {
-    const int pair = (source[x] & 15) | ((source[x + 1] & 15) << 4);
-    std::memcpy(target, pairs + pair * pair_pixels, sizeof(Pixel) * pair_pixels);
-    target += pair_pixels;
-  }
-}
-
-template <typename Pixel>
-void ExpandRowAnyScale(const std::uint8_t* source, int first, int last, const Pixel* pairs,
-                       int scale, Pixel* target) {
-  switch (scale) {
-    case 1:
-      ExpandRow<Pixel, 1>(source, first, last, pairs, scale, target);
-      break;
-    case 2:
-      ExpandRow<Pixel, 2>(source, first, last, pairs, scale, target);
-      break;
-    case 3:
-      ExpandRow<Pixel, 3>(source, first, last, pairs, scale, target);
-      break;
-    case 4:
-      ExpandRow<Pixel, 4>(source, first, last, pairs, scale, target);
-      break;
-    default:
-      ExpandRow<Pixel, 0>(source, first, last, pairs, scale, target);
-      break;
-  }
-}
+// Windows from this size on are written around the caches: the server's
+// copy of a frame this large (scale 3 and up) and the frame itself would
+// not both stay in them.
+constexpr std::size_t kStreamBytes = 8u << 20;
 
 template <typename Pixel>
 Pixel* RowAt(const PixelTarget& target, int x, int y) {
-  return reinterpret_cast<Pixel*>(target.pixels +
-                                  static_cast<std::ptrdiff_t>(y) * target.pitch_bytes) +
-         x;
+  return reinterpret_cast<Pixel*>(target.pixels + static_cast<std::ptrdiff_t>(y - target.origin_y) *
+                                                      target.pitch_bytes) +
+         (x - target.origin_x);
 }
 
 template <typename Pixel>
@@ -58,62 +27,34 @@ void FillRect(const PixelTarget& target, const PixelRect& rect, std::uint32_t va
   }
 }
 
-// The frame box `box` (widened to whole pairs), enlarged into the window.
+// The frame box `box`, enlarged into the window, each window row expanded
+// straight from the frame's indices.
 template <typename Pixel>
-PixelRect DrawBox(const FrameImage& frame, Framebuffer::DirtyBox box, const TargetColors& colors,
-                  const PixelTarget& target) {
-  box.x1 = std::max(box.x1, 0);
-  box.y1 = std::max(box.y1, 0);
-  box.x2 = std::min(box.x2, kScreenWidth - 1);
-  box.y2 = std::min(box.y2, kScreenHeight - 1);
+PixelRect DrawBox(const FrameImage& frame, const Framebuffer::DirtyBox& box,
+                  const TargetColors& colors, const PixelTarget& target, ExpandPath path) {
+  const PixelRect rect = WindowRect(box, target.width, target.height);
+  if (rect.width <= 0 || rect.height <= 0) return {};
   const FrameLayout layout = LayoutInWindow(target.width, target.height);
   const int scale = layout.scale;
-  const int first = box.x1 & ~1;
-  const int last = box.x2 | 1;
-  // The window columns and rows the box covers, clipped to what it shows.
-  const int x1 = layout.left + first * scale;
-  const int x2 = std::min(layout.left + (last + 1) * scale, layout.left + layout.shown_width);
-  const int y1 = layout.top + box.y1 * scale;
-  const int y2 = std::min(layout.top + (box.y2 + 1) * scale, layout.top + layout.shown_height);
-  if (box.Empty() || x2 <= x1 || y2 <= y1) return {};
-
-  std::array<Pixel, 16> palette{};
-  for (std::size_t index = 0; index < palette.size(); ++index) {
-    palette[index] =
-        static_cast<Pixel>(colors.palette[index == 0 ? (frame.background & 15) : index]);
-  }
-  std::vector<Pixel> pairs(std::size_t{256} * 2 * scale);
-  for (int pair = 0; pair < 256; ++pair) {
-    Pixel* run = &pairs[static_cast<std::size_t>(pair) * 2 * scale];
-    std::fill_n(run, scale, palette[pair & 15]);
-    std::fill_n(run + scale, scale, palette[pair >> 4]);
-  }
-
-  const int expanded_width = (last + 1 - first) * scale;
-  const int shown_width = x2 - x1;
-  std::vector<Pixel> clipped_row(shown_width == expanded_width ? 0 : expanded_width);
-  for (int y = box.y1; y <= box.y2; ++y) {
-    const int row = layout.top + y * scale;
-    if (row >= y2) break;
+  std::array<std::uint32_t, 16> palette = colors.palette;
+  palette[0] = colors.palette[frame.background & 15];
+  const std::size_t window_bytes =
+      static_cast<std::size_t>(target.width) * target.height * sizeof(Pixel);
+  const RowExpander expander(palette, sizeof(Pixel), scale, path, window_bytes >= kStreamBytes);
+  const int first_column = (rect.x - layout.left) / scale;
+  const int count = rect.width / scale;
+  for (int row = rect.y; row < rect.y + rect.height; ++row) {
+    const int y = (row - layout.top) / scale;
     const std::uint8_t* source =
-        frame.indices.data() + static_cast<std::ptrdiff_t>(y) * kScreenWidth;
-    Pixel* expanded = RowAt<Pixel>(target, x1, row);
-    if (clipped_row.empty()) {
-      ExpandRowAnyScale(source, first, last, pairs.data(), scale, expanded);
-    } else {
-      ExpandRowAnyScale(source, first, last, pairs.data(), scale, clipped_row.data());
-      std::memcpy(expanded, clipped_row.data(), sizeof(Pixel) * shown_width);
-    }
-    for (int copy = row + 1; copy < std::min(row + scale, y2); ++copy) {
-      std::memcpy(RowAt<Pixel>(target, x1, copy), expanded, sizeof(Pixel) * shown_width);
-    }
+        frame.indices.data() + static_cast<std::ptrdiff_t>(y) * kScreenWidth + first_column;
+    expander.Expand(source, count,
+                    reinterpret_cast<std::uint8_t*>(RowAt<Pixel>(target, rect.x, row)));
   }
-  return {x1, y1, shown_width, y2 - y1};
+  return rect;
 }
 
 template <typename Pixel>
-PixelRect DrawWhole(const FrameImage& frame, const TargetColors& colors,
-                    const PixelTarget& target) {
+void DrawBorders(const TargetColors& colors, const PixelTarget& target) {
   const FrameLayout layout = LayoutInWindow(target.width, target.height);
   const int below = layout.top + layout.shown_height;
   const int right = layout.left + layout.shown_width;
@@ -126,15 +67,13 @@ PixelRect DrawWhole(const FrameImage& frame, const TargetColors& colors,
   for (const PixelRect& border : borders) {
     if (border.width > 0 && border.height > 0) FillRect<Pixel>(target, border, colors.border);
   }
-  DrawBox<Pixel>(frame, Framebuffer::DirtyBox{0, 0, kScreenWidth - 1, kScreenHeight - 1}, colors,
-                 target);
-  return {0, 0, target.width, target.height};
 }
 
 void CheckArguments(const FrameImage& frame, const PixelTarget& target) {
   assert(frame.indices.size() == std::size_t{kScreenWidth} * kScreenHeight);
   assert(target.bytes_per_pixel == 2 || target.bytes_per_pixel == 4);
-  assert(target.pitch_bytes >= target.width * target.bytes_per_pixel);
+  assert(target.origin_x > 0 || target.origin_y > 0 ||
+         target.pitch_bytes >= target.width * target.bytes_per_pixel);
   static_cast<void>(frame);
   static_cast<void>(target);
 }
@@ -153,18 +92,46 @@ FrameLayout LayoutInWindow(int window_width, int window_height) {
   return layout;
 }
 
-PixelRect ScaleFrame(const FrameImage& frame, const TargetColors& colors,
-                     const PixelTarget& target) {
+PixelRect WindowRect(Framebuffer::DirtyBox box, int window_width, int window_height) {
+  box.x1 = std::max(box.x1, 0);
+  box.y1 = std::max(box.y1, 0);
+  box.x2 = std::min(box.x2, kScreenWidth - 1);
+  box.y2 = std::min(box.y2, kScreenHeight - 1);
+  const FrameLayout layout = LayoutInWindow(window_width, window_height);
+  const int scale = layout.scale;
+  // A window narrower or lower than the frame has scale 1, so it cuts the
+  // frame at whole pixels.
+  const int x1 = layout.left + box.x1 * scale;
+  const int x2 = std::min(layout.left + (box.x2 + 1) * scale, layout.left + layout.shown_width);
+  const int y1 = layout.top + box.y1 * scale;
+  const int y2 = std::min(layout.top + (box.y2 + 1) * scale, layout.top + layout.shown_height);
+  if (box.Empty() || x2 <= x1 || y2 <= y1) return {};
+  assert((x2 - x1) % scale == 0);
+  return {x1, y1, x2 - x1, y2 - y1};
+}
+
+PixelRect ScaleFrame(const FrameImage& frame, const TargetColors& colors, const PixelTarget& target,
+                     ExpandPath path) {
   CheckArguments(frame, target);
-  return target.bytes_per_pixel == 4 ? DrawWhole<std::uint32_t>(frame, colors, target)
-                                     : DrawWhole<std::uint16_t>(frame, colors, target);
+  FillBorders(colors, target);
+  ScaleFrameBox(frame, Framebuffer::DirtyBox{0, 0, kScreenWidth - 1, kScreenHeight - 1}, colors,
+                target, path);
+  return {0, 0, target.width, target.height};
+}
+
+void FillBorders(const TargetColors& colors, const PixelTarget& target) {
+  if (target.bytes_per_pixel == 4) {
+    DrawBorders<std::uint32_t>(colors, target);
+  } else {
+    DrawBorders<std::uint16_t>(colors, target);
+  }
 }
 
 PixelRect ScaleFrameBox(const FrameImage& frame, const Framebuffer::DirtyBox& box,
-                        const TargetColors& colors, const PixelTarget& target) {
+                        const TargetColors& colors, const PixelTarget& target, ExpandPath path) {
   CheckArguments(frame, target);
-  return target.bytes_per_pixel == 4 ? DrawBox<std::uint32_t>(frame, box, colors, target)
-                                     : DrawBox<std::uint16_t>(frame, box, colors, target);
+  return target.bytes_per_pixel == 4 ? DrawBox<std::uint32_t>(frame, box, colors, target, path)
+                                     : DrawBox<std::uint16_t>(frame, box, colors, target, path);
 }
 
 }  // namespace velmora

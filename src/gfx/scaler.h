@@ -6,6 +6,7 @@
 
 #include "gfx/framebuffer.h"
 #include "gfx/palette.h"
+#include "gfx/palette_expand.h"
 
 namespace velmora {
 
@@ -21,13 +22,17 @@ struct FrameLayout {
 };
 FrameLayout LayoutInWindow(int window_width, int window_height);
 
-// A window's pixels in memory, 2 or 4 bytes each, rows `pitch_bytes` apart.
+// A window's pixels in memory, 2 or 4 bytes each, rows `pitch_bytes` apart:
+// all of them, or only a box of them whose top left pixel, at `pixels`, is
+// the window's (origin_x, origin_y); nothing outside the box is then written.
 struct PixelTarget {
   std::uint8_t* pixels = nullptr;
   int pitch_bytes = 0;
   int bytes_per_pixel = 4;
-  int width = 0;
+  int width = 0;  // the whole window's
   int height = 0;
+  int origin_x = 0;
+  int origin_y = 0;
 };
 
 // The 16 colours and the border colour in the target's own pixel format.
@@ -64,15 +69,23 @@ struct FrameImage {
 };
 
 // The whole window: the frame enlarged and placed by LayoutInWindow, the
-// rest in the border colour. Returns the window's rectangle.
-PixelRect ScaleFrame(const FrameImage& frame, const TargetColors& colors,
-                     const PixelTarget& target);
+// rest in the border colour. Returns the window's rectangle. `path` only
+// chooses the instructions; every path writes the same pixels.
+PixelRect ScaleFrame(const FrameImage& frame, const TargetColors& colors, const PixelTarget& target,
+                     ExpandPath path = FastestPath());
+
+// The window pixels that show the frame pixels in `box` (frame
+// coordinates): what ScaleFrameBox writes. Empty when the window shows none.
+PixelRect WindowRect(Framebuffer::DirtyBox box, int window_width, int window_height);
+
+// The window outside the frame, in the border colour.
+void FillBorders(const TargetColors& colors, const PixelTarget& target);
 
 // Only the frame pixels in `box` (frame coordinates), enlarged, where the
 // window shows them; the borders are left alone. Returns the window pixels
-// written (at least the box's, a column more where the box starts or ends
-// on an odd column), empty when the window shows none of the box.
+// written, empty when the window shows none of the box.
 PixelRect ScaleFrameBox(const FrameImage& frame, const Framebuffer::DirtyBox& box,
-                        const TargetColors& colors, const PixelTarget& target);
+                        const TargetColors& colors, const PixelTarget& target,
+                        ExpandPath path = FastestPath());
 
 }  // namespace velmora
