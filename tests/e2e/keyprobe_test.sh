@@ -121,4 +121,27 @@ start_probe term
 kill -TERM "$program_pid"
 expect_break_exit term
 
-echo "keyprobe_test: ok (${#cases[@]} keys, picture identical, $closed with 255)"
+# --- the picture by the other ways of presenting -----------------------------
+# picture_check NAME FUZZ SCREEN [XVFB_OPTION...]: the window against the framebuffer
+# on another server, colours within FUZZ counting as equal (16-bit colour
+# drops low bits; the nearest two palette colours are a third apart).
+picture_check() {
+  local name=$1 fuzz=$2
+  shift 2
+  stop_processes
+  start_virtual_display "$1" "$work" "${@:2}" || fail "$name: Xvfb did not start (see $work/xvfb.log)"
+  start_probe "$name" --write-frame "$work/$name-expected.png"
+  xwd -root -silent >"$work/$name.xwd" || fail "$name: screenshot failed"
+  convert "xwd:$work/$name.xwd" "$work/$name.png"
+  differing=$(compare -fuzz "$fuzz" -metric AE "$work/$name.png" "$work/$name-expected.png" \
+    "$work/$name-difference.png" 2>&1 || true)
+  [[ $differing == 0 ]] || fail "$name: $differing pixels differ (see $work/$name-difference.png)"
+  kill -TERM "$program_pid"
+  expect_break_exit "$name"
+}
+picture_check 16-bit 10% 640x480x16
+# Without shared memory on the server the host presents through SDL.
+picture_check no-shared-memory 0 640x480x24 -extension MIT-SHM
+
+echo "keyprobe_test: ok (${#cases[@]} keys, picture identical at 24 and 16 bits and without" \
+  "shared memory, $closed with 255)"

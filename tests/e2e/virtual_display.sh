@@ -15,14 +15,18 @@ require_tools() {
   done
 }
 
-# start_virtual_display WxHxDEPTH WORK_DIR: starts Xvfb on a free display and
-# points DISPLAY and SDL at it; returns 1 when it did not come up. No reset
+# start_virtual_display WxHxDEPTH WORK_DIR [XVFB_OPTION...]: starts Xvfb on a
+# free display and points DISPLAY and SDL at it; returns 1 when it did not
+# come up. No reset
 # when the last client leaves: a client that connects during one (the next
 # program of a test, right after a screenshot tool) is refused, one in three
 # on a busy core.
 start_virtual_display() {
   local screen=$1 dir=$2
-  Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp -noreset 3>"$dir/display" 2>"$dir/xvfb.log" &
+  shift 2
+  rm -f "$dir/display"
+  Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp -noreset "$@" 3>"$dir/display" \
+    2>"$dir/xvfb.log" &
   xvfb_pid=$!
   for _ in $(seq 100); do
     [[ -s $dir/display ]] && break

@@ -4,9 +4,15 @@ namespace velmora {
 namespace {
 
 bool lost = false;
+bool tolerating = false;
+bool refused = false;
 
 int OnRequestError(Display*, XErrorEvent*) {
-  lost = true;
+  if (tolerating) {
+    refused = true;
+  } else {
+    lost = true;
+  }
   return 0;
 }
 
@@ -32,6 +38,21 @@ void WatchDisplay(Display* display) {
 
 bool DisplayLost() {
   return lost;
+}
+
+ToleratedErrors::ToleratedErrors(Display* display) : display_(display) {
+  tolerating = true;
+  refused = false;
+}
+
+ToleratedErrors::~ToleratedErrors() {
+  Refused();
+  tolerating = false;
+}
+
+bool ToleratedErrors::Refused() {
+  XSync(display_, False);
+  return refused;
 }
 
 }  // namespace velmora

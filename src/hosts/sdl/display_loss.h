@@ -18,4 +18,22 @@ void WatchDisplay(Display* display);
 // True once the watched connection failed.
 bool DisplayLost();
 
+// While one lives, a refused request is counted instead of taken for a lost
+// display: for requests the host can do without, such as attaching shared
+// memory the server cannot reach. Ends with a round trip, so that every
+// refusal of the requests made meanwhile has come back.
+class ToleratedErrors {
+ public:
+  explicit ToleratedErrors(Display* display);
+  ~ToleratedErrors();
+  ToleratedErrors(const ToleratedErrors&) = delete;
+  ToleratedErrors& operator=(const ToleratedErrors&) = delete;
+
+  // True when a request made meanwhile was refused (after a round trip).
+  bool Refused();
+
+ private:
+  Display* display_;
+};
+
 }  // namespace velmora

@@ -19,6 +19,7 @@
 #include "hosts/sdl/sdl_log.h"
 #include "hosts/sdl/terminal_echo.h"
 #include "hosts/sdl/window_setup.h"
+#include "hosts/sdl/x11_presenter.h"
 #include "hosts/shared/break_watchdog.h"
 #include "hosts/shared/local_time.h"
 #include "hosts/shared/window_keys.h"
@@ -72,6 +73,8 @@ bool SdlHost::OpenDisplay() {
   auto fail = [this](const char* what) {
     const std::string reason = std::string(what) + ": " + SDL_GetError();
     ReportNoDisplay(reason.c_str());
+    presenter_.reset();
+    x_connection_.reset();
     if (window_ != nullptr) SDL_DestroyWindow(window_);
     window_ = nullptr;
     video_.End();
@@ -90,13 +93,25 @@ bool SdlHost::OpenDisplay() {
   if (window_ == nullptr) return fail("no window");
   SetProgramIcon(window_);
   SDL_SetWindowMinimumSize(window_, kScreenWidth, kScreenHeight);
-  const SDL_Surface* surface = SDL_GetWindowSurface(window_);
-  if (surface == nullptr) return fail("no window surface");
-  if (!DrawableFormat(surface)) {
-    SDL_SetError("%d bytes a pixel", surface->format->BytesPerPixel);
-    return fail("unsupported window surface");
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (SDL_GetWindowWMInfo(window_, &info) == SDL_TRUE && info.subsystem == SDL_SYSWM_X11) {
+    x_connection_ = std::make_unique<XConnection>(XConnection{info.info.x11.display});
+    WatchDisplay(info.info.x11.display);
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSize(window_, &width, &height);
+    presenter_ = X11Presenter::Open(info.info.x11.display, info.info.x11.window, width, height);
   }
-  PrefaultSurface(surface);
+  if (presenter_ == nullptr) {
+    const SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    if (surface == nullptr) return fail("no window surface");
+    if (!DrawableFormat(surface)) {
+      SDL_SetError("%d bytes a pixel", surface->format->BytesPerPixel);
+      return fail("unsupported window surface");
+    }
+    PrefaultSurface(surface);
+  }
   keys_.Reset();
   shown_.fill(0);
   shown_background_ = 0;
@@ -104,12 +119,6 @@ bool SdlHost::OpenDisplay() {
   // frame before it would only delay it.
   redraw_ = true;
   SDL_StartTextInput();
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (SDL_GetWindowWMInfo(window_, &info) == SDL_TRUE && info.subsystem == SDL_SYSWM_X11) {
-    x_connection_ = std::make_unique<XConnection>(XConnection{info.info.x11.display});
-    WatchDisplay(info.info.x11.display);
-  }
   settle_until_ms_ = SteadyMs() + kSettleMs;
   next_pump_ms_ = SteadyMs();
   return true;
@@ -118,6 +127,7 @@ bool SdlHost::OpenDisplay() {
 void SdlHost::CloseDisplay() {
   if (window_ == nullptr) return;
   commands_.EndRecording();
+  presenter_.reset();
   x_connection_.reset();
   if (DisplayLost()) {
     // Left as it is: SDL would send the dead connection requests and, once it
@@ -140,6 +150,18 @@ void SdlHost::Present(const Framebuffer& frame, const Framebuffer::DirtyBox& cha
 }
 
 void SdlHost::Draw(const Framebuffer::DirtyBox& changed) {
+  if (presenter_ != nullptr) {
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSize(window_, &width, &height);
+    if (presenter_->Present({shown_, shown_background_}, changed, redraw_, width, height)) {
+      redraw_ = false;
+      return;
+    }
+    // No image of the new size: SDL's surface from now on, drawn whole.
+    presenter_.reset();
+    redraw_ = true;
+  }
   SDL_Surface* surface = SDL_GetWindowSurface(window_);
   if (surface == nullptr || !DrawableFormat(surface)) return;
   if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;

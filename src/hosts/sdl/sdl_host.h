@@ -17,6 +17,8 @@
 
 namespace velmora {
 
+class X11Presenter;
+
 // The host for users: one SDL window on the desktop.
 // - Keys: characters from SDL's text input (the desktop's layout, AltGr and
 //   dead keys apply) in code page 437 with the scan code of their key; the
@@ -24,11 +26,13 @@ namespace velmora {
 //   (KeyTranslator). Held keys repeat as the desktop repeats them.
 // - Presentation: the frame through kVgaPalette (index 0 in the background
 //   colour), enlarged by the largest whole factor that fits, nearest
-//   neighbour, centred on black (gfx/scaler.h), into the window's own
-//   surface: no GPU renderer, which costs several times the time and memory
-//   here. Only the changed box is converted and sent; the whole window after
-//   an expose or a resize. The window starts at the largest factor that fits
-//   the desktop's usable area with its borders, and has the program's icon.
+//   neighbour, centred on black (gfx/scaler.h), into a shared-memory image
+//   of the host's own on X11, with no round trip per frame (X11Presenter),
+//   else into SDL's window surface: no GPU renderer, which costs several
+//   times the time and memory here. Only the changed box is converted and
+//   sent; the whole window after an expose or a resize. The window starts at
+//   the largest factor that fits the desktop's usable area with its borders,
+//   and has the program's icon.
 // - Window keys: Alt+Enter (fullscreen), Print Screen (a PNG of the frame),
 //   Ctrl+Shift+C and Ctrl+Insert (the screen's text to the clipboard) and
 //   Ctrl+Alt+R (record the session) never reach the program (WindowCommands).
@@ -100,6 +104,9 @@ class SdlHost final : public Host {
   int drawn_height_ = 0;
   // Null off X11: SDL then waits by itself.
   std::unique_ptr<XConnection> x_connection_;
+  // Null where the window's own shared-memory image cannot be had (off X11
+  // too): SDL's window surface presents then.
+  std::unique_ptr<X11Presenter> presenter_;
   // SDL is asked again at next_pump_ms_ until settle_until_ms_.
   std::int64_t settle_until_ms_ = 0;
   std::int64_t next_pump_ms_ = 0;

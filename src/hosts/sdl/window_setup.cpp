@@ -3,16 +3,14 @@
 #include <SDL_syswm.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
-#include <sys/mman.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <thread>
 #include <vector>
 
 #include "gfx/framebuffer.h"
+#include "hosts/sdl/page_prefault.h"
 #include "hosts/shared/app_icon.h"
 #include "hosts/shared/window_fit.h"
 
@@ -81,11 +79,6 @@ std::vector<std::uint32_t>& PreparedIcon() {
   return pixels;
 }
 
-// Fills in a range of pages; with an older kernel they fault in as drawn.
-void Populate(std::uintptr_t begin, std::uintptr_t end) {
-  if (begin < end) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE);
-}
-
 }  // namespace
 
 SDL_Window* CreateFittedWindow(const char* title, Uint32 flags) {
@@ -118,19 +111,8 @@ void SetProgramIcon(SDL_Window* window) {
   SDL_FreeSurface(icon);
 }
 
-// X11's surface is a new shared-memory segment, 4.9 MB at scale 2: the
-// first frame faulted its pages in one by one, some 5 ms of the first frame
-// spent in the kernel. Filled from two threads at once the same takes about
-// half; more threads only contend for the segment.
 void PrefaultSurface(const SDL_Surface* surface) {
-  const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
-  const auto pixels = reinterpret_cast<std::uintptr_t>(surface->pixels);
-  const std::uintptr_t begin = pixels & ~(page - 1);
-  const std::uintptr_t end = pixels + static_cast<std::size_t>(surface->pitch) * surface->h;
-  const std::uintptr_t middle = begin + ((end - begin) / 2 & ~(page - 1));
-  std::thread second_half(Populate, middle, end);
-  Populate(begin, middle);
-  second_half.join();
+  PrefaultPages(surface->pixels, static_cast<std::size_t>(surface->pitch) * surface->h);
 }
 
 }  // namespace velmora

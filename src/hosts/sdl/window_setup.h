@@ -19,7 +19,7 @@ void PrepareProgramIcon();
 void SetProgramIcon(SDL_Window* window);
 
 // Has the kernel put memory under a new window surface before the first
-// frame is drawn into it (see window_setup.cpp).
+// frame is drawn into it (PrefaultPages).
 void PrefaultSurface(const SDL_Surface* surface);
 
 }  // namespace velmora
