@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <system_error>
+#include <type_traits>
 
 #include "os/hidden_attribute.h"
 #include "runtime/embedding.h"
@@ -45,6 +46,21 @@ std::string NameBytes(const fs::path& name) {
   return {bytes.begin(), bytes.end()};
 }
 
+// An entry's name appended to `names` as bytes: where the host's names
+// are bytes already, straight from the path, with no path or string made
+// for it (a directory of a hundred thousand names makes as many).
+// A template, so that only the branch of the host's kind of name compiles.
+template <typename Path>
+void AppendName(const Path& entry, std::string& names) {
+  if constexpr (std::is_same_v<typename Path::value_type, char>) {
+    const auto& native = entry.native();
+    const std::size_t slash = native.rfind('/');
+    names.append(native, slash == std::string::npos ? 0 : slash + 1);
+  } else {
+    names += NameBytes(entry.filename());
+  }
+}
+
 fs::path PathOfBytes(std::string_view bytes) {
   return fs::path(std::u8string(bytes.begin(), bytes.end()));
 }
@@ -79,13 +95,19 @@ class VisibleEntries {
     std::error_code error;
     for (fs::directory_iterator entry(directory, error), end; !error && entry != end;
          entry.increment(error)) {
-      std::string name = NameBytes(entry->path().filename());
-      if (IsHidden(name) || HasHiddenAttribute(entry->path())) continue;
+      const std::size_t start = names_.size();
+      AppendName(entry->path(), names_);
+      if (IsHidden(std::string_view(names_).substr(start)) || HasHiddenAttribute(entry->path())) {
+        names_.resize(start);
+        continue;
+      }
       std::error_code link_error;
       if (entry->is_symlink(link_error)) has_links_ = true;
       const std::optional<EntryKind> kind = VisibleKind(*entry);
-      if (!kind) continue;
-      names_ += name;
+      if (!kind) {
+        names_.resize(start);
+        continue;
+      }
       ends_.push_back(static_cast<std::uint32_t>(names_.size()));
       kinds_.push_back(*kind);
     }

@@ -30,10 +30,11 @@ struct DosForm {
 };
 
 // Every host character reaches a short name through here: "_" for one DOS
-// cannot hold, one "_" for a whole multi-byte UTF-8 character.
-DosForm DosCharacters(std::string_view host) {
-  DosForm form;
-  form.chars.reserve(host.size());
+// cannot hold, one "_" for a whole multi-byte UTF-8 character. Fills `form`,
+// whose buffer is reused from name to name.
+void DosCharacters(std::string_view host, DosForm& form) {
+  form.chars.clear();
+  form.lossy = false;
   bool in_multibyte = false;
   for (const char c : host) {
     const auto code = static_cast<unsigned char>(c);
@@ -48,7 +49,11 @@ DosForm DosCharacters(std::string_view host) {
       form.lossy = true;
     }
   }
-  return form;
+}
+
+bool IsAscii(std::string_view bytes) {
+  return std::all_of(bytes.begin(), bytes.end(),
+                     [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
 // A name DOS could have stored as it is, apart from its case.
@@ -62,9 +67,11 @@ bool IsPlainShortName(const DosForm& form) {
          chars.find('.', dot + 1) == std::string::npos;
 }
 
-std::string WithoutBlanksAndDots(std::string_view chars) {
+// The first `limit` characters of `chars` that are neither blanks nor dots.
+std::string WithoutBlanksAndDots(std::string_view chars, std::size_t limit) {
   std::string kept;
   for (const char c : chars) {
+    if (kept.size() == limit) break;
     if (c != ' ' && c != '.') kept.push_back(c);
   }
   return kept;
@@ -82,11 +89,11 @@ NameParts GeneratedNameParts(std::string_view chars) {
   chars.remove_prefix(std::min(chars.find_first_not_of('.'), chars.size()));
   const std::size_t dot = chars.rfind('.');
   NameParts parts;
-  parts.base = WithoutBlanksAndDots(chars.substr(0, dot));
-  if (dot != std::string_view::npos) parts.extension = WithoutBlanksAndDots(chars.substr(dot + 1));
+  parts.base = WithoutBlanksAndDots(chars.substr(0, dot), 6);
+  if (dot != std::string_view::npos) {
+    parts.extension = WithoutBlanksAndDots(chars.substr(dot + 1), 3);
+  }
   if (parts.base.empty()) parts.base.push_back('_');
-  parts.base.resize(std::min<std::size_t>(parts.base.size(), 6));
-  parts.extension.resize(std::min<std::size_t>(parts.extension.size(), 3));
   return parts;
 }
 
@@ -174,8 +181,9 @@ std::vector<ShortName> MakeShortNames(const std::vector<std::string_view>& host_
   std::vector<ShortName> short_names(host_names.size());
   std::unordered_map<std::string_view, std::uint32_t> kept_by;
   std::vector<std::uint32_t> generated;
+  DosForm form;
   for (std::uint32_t i = 0; i < host_names.size(); ++i) {
-    const DosForm form = DosCharacters(host_names[i]);
+    DosCharacters(host_names[i], form);
     if (!IsPlainShortName(form)) {
       generated.push_back(i);
       continue;
@@ -201,8 +209,13 @@ std::vector<ShortName> MakeShortNames(const std::vector<std::string_view>& host_
   std::unordered_map<std::string, int> next_number;
   std::string tail;
   for (const std::uint32_t i : generated) {
-    const NameParts parts =
-        GeneratedNameParts(DosCharacters(TransliterateLatin(host_names[i])).chars);
+    // Transliteration leaves ASCII as it is.
+    if (IsAscii(host_names[i])) {
+      DosCharacters(host_names[i], form);
+    } else {
+      DosCharacters(TransliterateLatin(host_names[i]), form);
+    }
+    const NameParts parts = GeneratedNameParts(form.chars);
     int& number = next_number.try_emplace(parts.base + '.' + parts.extension, 1).first->second;
     for (;; ++number) {
       if (number > last_numbered_tail) {
