@@ -1,5 +1,5 @@
 # The two front-door commands: `make run` and `make test`.
-.PHONY: run test sanitize debug clang lint bench fuzz soak soak-ci web web-serve web-test package package-check package-chroot windows windows-test windows-bench
+.PHONY: run test sanitize debug clang lint bench fuzz soak soak-ci web web-serve web-test package package-check package-chroot windows windows-test windows-bench arm-test
 
 # Builds the programs only and starts velmora2 in demo/ (log on, a few records).
 run:
@@ -38,14 +38,16 @@ lint:
 	cmake --preset fuzz
 	tools/lint.sh
 
-# The surface's micro-benchmarks, then the window's and velmora2's figures
-# under a virtual X server, each beside its goal; fails when a goal is missed.
+# The surface's micro-benchmarks, the listing's redraw beside readdir and
+# qsort, then the window's and velmora2's figures under a virtual X server
+# beside a bare X11 program's of the same run; fails when a goal is missed.
 bench:
 	tools/install-deps.sh run test
 	cmake --preset release
 	cmake --build --preset release
 	build/release/velmora_bench
-	missed=0; bench/window_bench.sh || missed=1; bench/velmora2_bench.sh || missed=1; exit $$missed
+	missed=0; build/release/velmora_listing_bench --benchmark_filter='AfterAChange|Floor' || missed=1; \
+	  bench/window_bench.sh || missed=1; bench/velmora2_bench.sh || missed=1; exit $$missed
 
 # The program as a web page: build/web/ with index.html, page.js, velmora2.js
 # and velmora2.wasm (Debian's emscripten; the preset sets NODE_PATH for it).
@@ -104,6 +106,11 @@ windows-test: windows
 # Presentation and idle CPU of the Windows build under wine.
 windows-bench: windows
 	bench/wine_bench.sh build/windows
+
+# The palette expansion's NEON path, built for 64-bit ARM and tested under qemu.
+arm-test:
+	tools/install-deps.sh arm
+	tests/arm/palette_expand_arm.sh
 
 # Every fuzz target for SECONDS seconds (30 unless given), from its seeds in
 # fuzz/corpus; fails on any finding.

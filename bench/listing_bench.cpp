@@ -1,19 +1,26 @@
 // The record listing over a directory of many files: one redraw of the
-// workspace while the directory stays as it was, and one after it changed.
-// The directory is made once under $TMPDIR and removed at the end.
+// workspace while the directory stays as it was, and one after it changed,
+// beside the floor of the same run: reading the directory's names and
+// sorting them (readdir and qsort), which any listing of it costs. The
+// directory is made once under $TMPDIR and removed at the end; a redraw
+// after a change over 1.3 times the floor fails the run.
 //
 // usage: velmora_listing_bench [--files=N] [benchmark options]
 
 #include <benchmark/benchmark.h>
+#include <dirent.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <string_view>
 #include <thread>
+#include <vector>
 
 #include "hosts/scripted/scripted_host.h"
 #include "program/globals.h"
@@ -83,6 +90,48 @@ void BM_ListingRedrawAfterAChange(benchmark::State& state) {
 }
 BENCHMARK(BM_ListingRedrawAfterAChange)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
+int CompareNames(const void* a, const void* b) {
+  return std::strcmp(*static_cast<char* const*>(a), *static_cast<char* const*>(b));
+}
+
+void BM_ReaddirQsortFloor(benchmark::State& state) {
+  std::vector<char*> names;
+  for (auto _ : state) {
+    DIR* directory = opendir("ZAZNAMY");
+    if (directory == nullptr) {
+      state.SkipWithError("no ZAZNAMY");
+      return;
+    }
+    for (const dirent* entry = readdir(directory); entry != nullptr; entry = readdir(directory)) {
+      names.push_back(strdup(entry->d_name));
+    }
+    closedir(directory);
+    std::qsort(names.data(), names.size(), sizeof(char*), CompareNames);
+    benchmark::DoNotOptimize(names.data());
+    for (char* name : names) std::free(name);
+    names.clear();
+  }
+}
+BENCHMARK(BM_ReaddirQsortFloor)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// Prints the usual table and keeps each benchmark's time for the ratio.
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& run : runs) {
+      if (!run.error_occurred) ms_[run.run_name.function_name] = run.GetAdjustedRealTime();
+    }
+  }
+  double Ms(const std::string& name) const {
+    const auto found = ms_.find(name);
+    return found == ms_.end() ? -1 : found->second;
+  }
+
+ private:
+  std::map<std::string, double> ms_;
+};
+
 }  // namespace
 }  // namespace velmora
 
@@ -100,8 +149,17 @@ int main(int argc, char** argv) {
   fs::current_path(dir.Path());
   // A directory's time stamp proves it unchanged only once it is this old.
   std::this_thread::sleep_for(std::chrono::seconds(4));
-  benchmark::RunSpecifiedBenchmarks();
+  velmora::RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   fs::current_path(previous);
-  return 0;
+  const double redraw_ms = reporter.Ms("BM_ListingRedrawAfterAChange");
+  const double floor_ms = reporter.Ms("BM_ReaddirQsortFloor");
+  if (redraw_ms < 0 || floor_ms <= 0) return 0;
+  constexpr double kGoal = 1.3;
+  const double ratio = redraw_ms / floor_ms;
+  std::printf(
+      "\nfirst redraw after a change: %.1f ms, readdir + qsort %.1f ms: %.2fx (goal <= %gx)%s\n",
+      redraw_ms, floor_ms, ratio, kGoal, ratio <= kGoal ? "" : "  MISSED");
+  return ratio <= kGoal ? 0 : 1;
 }

@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
-# The key probe's real window under virtual X servers, each figure beside its
-# goal: the time to present a whole frame and a clock tick at scales 1 to 4
-# (timed inside the probe, the X server's copy included), exec to the first
-# frame (the probe's own stamp, and seen by a poller grabbing a small patch
-# every millisecond), idle CPU and wake-ups while it waits for keys, peak
-# memory.
+# The key probe's real window under virtual X servers, each figure beside the
+# same figure of a bare X11 program (x11_floor) taken in the same run, and
+# its goal a ratio to that floor, so that the machine's load moves both: the
+# time to present a whole frame and a clock tick at scales 1 to 4 (timed
+# inside the probe, the wait for the server's copy of the frame before
+# included; the floor puts a ready image and waits for the server), exec to
+# the first frame (the probe's own stamp, and seen by a poller grabbing a
+# small patch every millisecond), idle CPU and wake-ups while it waits for
+# keys (the floor puts the clock's box once a second), peak memory.
 #
 # usage: window_bench.sh [-b BUILD_DIR] [-t SECONDS]
 #   -b  the build with velmora2-keyprobe and frame_poller
@@ -23,20 +26,21 @@ while getopts "b:t:" option; do
     *) sed -n '2,13p' "$0" >&2; exit 2 ;;
   esac
 done
-readonly keyprobe=$build/velmora2-keyprobe poller=$build/frame_poller
+readonly keyprobe=$build/velmora2-keyprobe poller=$build/frame_poller floor=$build/x11_floor
 readonly title="Velmora II"
 readonly present_frames=1000
 readonly starts=5
 # The screen whose window fits the frame at each scale, with no window
 # manager: 1 to 4.
 readonly screens=(1024x768x24 1280x1024x24 1920x1440x24 2560x1920x24)
-# Goals by scale; "-" is a figure without one.
-readonly full_goals=(- 1 - -) tick_goals=(- 0.1 - 0.2)
+readonly rounds=3
+# Goals by scale, ratios to the floor; "-" is a figure without one.
+readonly full_goals=(1.3 1.3 1.3 1.3) tick_goals=(- 1.0 - -)
 
 # shellcheck source=tests/e2e/virtual_display.sh
 source "$root/tests/e2e/virtual_display.sh"
 require_tools window_bench 2 Xvfb xdotool
-for tool in "$keyprobe" "$poller"; do
+for tool in "$keyprobe" "$poller" "$floor"; do
   [[ -x $tool ]] || { echo "window_bench: no $tool (-b)" >&2; exit 2; }
 done
 
@@ -47,28 +51,41 @@ trap 'stop_processes; rm -rf "$work"' EXIT
 source "$root/bench/goal_report.sh"
 echo "window_bench: $keyprobe"
 
-figure() {
-  if [[ $4 == - ]]; then note "$1" "$2" "$3"; else report "$@"; fi
-}
-
-# --- presentation at each scale --------------------------------------------
+# --- presentation at each scale, the floor's alternating with the probe's ----
 for index in "${!screens[@]}"; do
   scale=$((index + 1))
-  rm -f "$work/display"
   start_virtual_display "${screens[index]}" "$work" ||
     { echo "window_bench: Xvfb did not start" >&2; exit 2; }
-  "$keyprobe" --present-bench "$present_frames" >"$work/present"
+  fulls=() ticks=() floor_fulls=() floor_ticks=()
+  for _ in $(seq "$rounds"); do
+    "$floor" present "$scale" "$present_frames" >"$work/floor"
+    "$keyprobe" --present-bench "$present_frames" >"$work/present"
+    floor_fulls+=("$(awk '/^floor-full-ms/ { print $2 }' "$work/floor")")
+    floor_ticks+=("$(awk '/^floor-clock-tick-ms/ { print $2 }' "$work/floor")")
+    fulls+=("$(awk '/^present-full-ms/ { print $2 }' "$work/present")")
+    ticks+=("$(awk '/^present-clock-tick-ms/ { print $2 }' "$work/present")")
+  done
   stop_processes
-  full=$(awk '/^present-full-ms/ { print $2 }' "$work/present")
-  tick=$(awk '/^present-clock-tick-ms/ { print $2 }' "$work/present")
-  [[ -n $full && -n $tick ]] || { echo "window_bench: no present times at x$scale" >&2; exit 1; }
-  figure "present, whole frame, x$scale" "$full" ms "${full_goals[index]}"
-  figure "present, clock tick, x$scale" "$tick" ms "${tick_goals[index]}"
+  [[ ${#fulls[@]} -eq $rounds && ${#ticks[@]} -eq $rounds && -n ${floor_fulls[0]} ]] ||
+    { echo "window_bench: no present times at x$scale" >&2; exit 1; }
+  report_ratio "present, whole frame, x$scale" "$(median "${fulls[@]}")" \
+    "$(median "${floor_fulls[@]}")" ms "${full_goals[index]}"
+  report_ratio "present, clock tick, x$scale" "$(median "${ticks[@]}")" \
+    "$(median "${floor_ticks[@]}")" ms "${tick_goals[index]}"
 done
 
 # --- first frame, idle, memory at scale 2 -----------------------------------
-rm -f "$work/display"
 start_virtual_display "${screens[1]}" "$work" || { echo "window_bench: Xvfb did not start" >&2; exit 2; }
+floor_starts 2 "$starts" "$work" || exit 1
+sleep 1.5
+run0=$(run_ns "$floor_pid") sw0=$(switches "$floor_pid") x0=$(run_ns "$xvfb_pid")
+sleep "$idle_seconds"
+floor_run=$(($(run_ns "$floor_pid") - run0)) floor_sw=$(($(switches "$floor_pid") - sw0))
+floor_x=$(($(run_ns "$xvfb_pid") - x0))
+floor_peak=$(peak_mb "$floor_pid")
+kill -TERM "$floor_pid"
+wait "$floor_pid" 2>/dev/null || true
+
 stamps=() polled=()
 for run in $(seq "$starts"); do
   # shellcheck disable=SC2086 # the patch is four words
@@ -91,19 +108,20 @@ for run in $(seq "$starts"); do
     wait "$program_pid" || true
   fi
 done
-report "exec to first frame, own stamp (median)" "$(median "${stamps[@]}")" ms 100
-report "exec to first frame seen (median)" "$(median "${polled[@]}")" ms 100
+note "exec to first frame, own stamp (median)" "$(median "${stamps[@]}")" ms
+report_ratio "exec to first frame seen (median)" "$(median "${polled[@]}")" "$floor_first_ms" ms 1.5
 
 sleep 1.5
 run0=$(run_ns "$program_pid") sw0=$(switches "$program_pid") x0=$(run_ns "$xvfb_pid")
 sleep "$idle_seconds"
 run1=$(run_ns "$program_pid") sw1=$(switches "$program_pid") x1=$(run_ns "$xvfb_pid")
-report "idle: wake-ups" "$(awk "BEGIN { printf \"%.2f\", ($sw1 - $sw0) / $idle_seconds }")" /s 2
-report "idle: CPU" "$(awk "BEGIN { printf \"%.4f\", ($run1 - $run0) / 1e7 / $idle_seconds }")" % 0.05
-report "idle: X server CPU" "$(awk "BEGIN { printf \"%.4f\", ($x1 - $x0) / 1e7 / $idle_seconds }")" % 0.02
+per_second() { awk -v value="$1" -v seconds="$idle_seconds" -v unit="$2" \
+  'BEGIN { printf "%.4f", value / unit / seconds }'; }
+report_ratio "idle: wake-ups" "$(per_second $((sw1 - sw0)) 1)" "$(per_second "$floor_sw" 1)" /s 2
+report_ratio "idle: CPU" "$(per_second $((run1 - run0)) 1e7)" "$(per_second "$floor_run" 1e7)" % 3
+report_ratio "idle: X server CPU" "$(per_second $((x1 - x0)) 1e7)" "$(per_second "$floor_x" 1e7)" % 1.5
 
-peak_kb=$(awk '/^VmHWM:/ { print $2 }' "/proc/$program_pid/status")
-report "peak memory (VmHWM)" "$(awk -v kb="$peak_kb" 'BEGIN { printf "%.1f", kb / 1000 }')" MB 20
+report_ratio "peak memory (VmHWM)" "$(peak_mb "$program_pid")" "$floor_peak" MB 1.5
 kill -TERM "$program_pid"
 code=0
 wait "$program_pid" || code=$?

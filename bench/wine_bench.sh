@@ -1,20 +1,21 @@
 #!/usr/bin/env bash
-# The Windows build under wine in a virtual X server: one Present of a full
-# frame and of a clock tick (median, mean and 95th percentile), and idle CPU
-# at the password gate and in the main menu, of velmora2.exe and of the wine
-# server beside it; each figure beside its goal.
+# The Windows build under wine in a virtual X server with a window manager
+# (openbox), on a screen where the window opens at scale 2 with its frame:
+# one Present of a full frame and of a clock tick (median, mean and 95th
+# percentile), and idle CPU at the password gate and in the main menu, of
+# velmora2.exe and of the wine server beside it; each figure beside its goal.
 #
 # usage: wine_bench.sh [BUILD_DIR] [WxHxDEPTH]   (BUILD_DIR: build/windows)
 set -eu
 
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(realpath "${1:-$root/build/windows}")
-screen=${2:-1280x1024x24}
+screen=${2:-1600x1200x24}
 readonly title="Velmora II"
 readonly idle_seconds=10
 run=$root/cmake/wine-run.sh
 
-for tool in Xvfb xdotool wine; do
+for tool in Xvfb xdotool wine openbox; do
   command -v "$tool" >/dev/null || { echo "wine_bench: $tool is missing" >&2; exit 2; }
 done
 
@@ -25,6 +26,10 @@ trap 'wineserver -w || true; stop_processes; rm -rf "$work"' EXIT
 export WINEPREFIX=${WINEPREFIX:-$build/wine-prefix}
 wineserver -w || true
 start_virtual_display "$screen" "$work" || { echo "wine_bench: Xvfb did not start" >&2; exit 2; }
+openbox --config-file "$root/tests/e2e/openbox-rc.xml" >"$work/openbox.log" 2>&1 &
+wm_pid=$!
+trap 'kill "$wm_pid" 2>/dev/null || true; wineserver -w || true; stop_processes; rm -rf "$work"' EXIT
+sleep 0.5
 
 # shellcheck source=bench/goal_report.sh
 source "$root/bench/goal_report.sh"

@@ -53,10 +53,11 @@ while read -r file; do
   fail "$file includes the embedding interface"
 done < <(grep -rl '#include "runtime/embedding.h"' src/{program,screen,access,menus,app} || true)
 # SDL, X11, emscripten stay in their own folders (libpng only in tests); main
-# and the tools reach the SDL host through its factory.
+# and the tools reach the SDL host through its factory. The window benchmarks'
+# floor is a bare X11 client by definition.
 while read -r file; do
   fail "$file includes SDL or X11"
-done < <(grep -rlE '#include <(SDL|X11/)' src tools bench | grep -v '^src/hosts/sdl/')
+done < <(grep -rlE '#include <(SDL|X11/)' src tools bench | grep -v -e '^src/hosts/sdl/' -e '^bench/x11_floor.cpp$')
 while read -r file; do
   fail "$file uses emscripten"
 done < <(grep -rlE '#include <emscripten|EM_(ASYNC_)?JS\(' src | grep -v '^src/hosts/web/')
