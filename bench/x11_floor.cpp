@@ -80,6 +80,13 @@ double PutMs(const FloorWindow& window, int frames, int x, int y, int width, int
   return std::chrono::duration<double, std::milli>(Clock::now() - start).count() / frames;
 }
 
+// A whole number of at least 1, else 0.
+int Count(const char* text) {
+  char* end = nullptr;
+  const long value = std::strtol(text, &end, 10);
+  return *end == '\0' && value >= 1 && value <= 1'000'000 ? static_cast<int>(value) : 0;
+}
+
 int Usage() {
   std::fprintf(stderr, "usage: x11_floor present SCALE FRAMES | x11_floor first SCALE TITLE\n");
   return 2;
@@ -90,7 +97,7 @@ int Usage() {
 int main(int argc, char** argv) {
   if (argc != 4) return Usage();
   const std::string_view mode = argv[1];
-  const int scale = std::atoi(argv[2]);
+  const int scale = Count(argv[2]);
   if (scale < 1 || (mode != "present" && mode != "first")) return Usage();
   if (mode == "first") {
     const FloorWindow window = Open(scale, argv[3]);
@@ -102,7 +109,7 @@ int main(int argc, char** argv) {
       PutMs(window, 1, 550 * scale, 11 * scale, 79 * scale, 15 * scale);
     }
   }
-  const int frames = std::atoi(argv[3]);
+  const int frames = Count(argv[3]);
   if (frames < 1) return Usage();
   const FloorWindow window = Open(scale, "x11_floor");
   const double full_ms = PutMs(window, frames, 0, 0, 640 * scale, 480 * scale);

@@ -36,7 +36,7 @@ std::vector<std::uint8_t> Expanded(ExpandPath path, int bytes_per_pixel, int sca
                                    const std::vector<std::uint8_t>& indices, int offset) {
   const int count = static_cast<int>(indices.size());
   const std::size_t out_bytes = static_cast<std::size_t>(count) * scale * bytes_per_pixel;
-  std::vector<std::uint8_t> buffer(out_bytes + offset + 2 * kGuardBytes, kGuard);
+  std::vector<std::uint8_t> buffer(out_bytes + offset + std::size_t{2} * kGuardBytes, kGuard);
   const RowExpander expander(DistinctPalette(), bytes_per_pixel, scale, path);
   expander.Expand(indices.data(), count, buffer.data() + kGuardBytes + offset);
   for (int i = 0; i < kGuardBytes + offset; ++i) EXPECT_EQ(buffer[i], kGuard) << "before, " << i;
