@@ -114,13 +114,14 @@ void BM_ReaddirQsortFloor(benchmark::State& state) {
 }
 BENCHMARK(BM_ReaddirQsortFloor)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
-// Prints the usual table and keeps each benchmark's time for the ratio.
+// Prints the usual table and keeps each benchmark's CPU time for the ratio:
+// on a loaded machine the wall clock counts the waits for a processor too.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& run : runs) {
-      if (!run.error_occurred) ms_[run.run_name.function_name] = run.GetAdjustedRealTime();
+      if (!run.error_occurred) ms_[run.run_name.function_name] = run.GetAdjustedCPUTime();
     }
   }
   double Ms(const std::string& name) const {
