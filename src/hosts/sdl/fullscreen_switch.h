@@ -5,8 +5,13 @@
 #include <cstdint>
 #include <optional>
 
+<<<<<<< HEAD
 #include "hosts/sdl/x_geometry.h"
 #include "hosts/shared/window_fit.h"
+=======
+#include "hosts/sdl/x_window.h"
+#include "hosts/shared/window_fit.h"
+>>>>>>> f5770e1 (The window's X side in one module with no Xlib in its header)
 
 namespace velmora {
 
@@ -41,9 +46,11 @@ class FullscreenSwitch {
   int pending_ = 0;
   bool under_way_ = false;
   bool fullscreen_ = false;
-  // The window manager's fullscreen state (an X Atom), or 0 where the window
-  // is moved and resized instead.
-  unsigned long state_ = 0;
+  // Switched by the window manager's fullscreen state, else by moving and
+  // resizing the window; chosen on the way there, kept for the way back.
+  bool by_window_manager_ = false;
+  // Off X11: SDL's own switch, whose state SDL knows.
+  bool by_sdl_ = false;
   DesktopRect windowed_;  // the inside before fullscreen, on the desktop
   DesktopRect wanted_;    // the inside the switch under way waits for
   InsidePlacement placement_;

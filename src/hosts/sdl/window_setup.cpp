@@ -1,5 +1,6 @@
 #include "hosts/sdl/window_setup.h"
 
+#include <SDL_syswm.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <sys/mman.h>
@@ -12,9 +13,9 @@
 #include <vector>
 
 #include "gfx/framebuffer.h"
+#include "hosts/sdl/x_window.h"
 #include "hosts/shared/app_icon.h"
 #include "hosts/shared/window_fit.h"
-#include "hosts/sdl/x_geometry.h"
 
 namespace velmora {
 namespace {
@@ -30,6 +31,15 @@ constexpr Uint32 kFrameWaitMs = 500;
 // managers', assumed where one runs without saying (twm sets no
 // _NET_FRAME_EXTENTS).
 constexpr WindowBorders kAssumedBorders{5, 30, 5, 5};
+
+Display* XDisplayOf(SDL_Window* window) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) {
+    return nullptr;
+  }
+  return info.info.x11.display;
+}
 
 // True when a window manager of any kind runs on the X display: it alone
 // selects redirection of the root window's children.
@@ -71,7 +81,7 @@ struct Frame {
 // The borders once the window manager has told them, kAssumedBorders when
 // one runs without telling; all 0 without one.
 Frame FrameOf(SDL_Window* window) {
-  Display* display = XWindowOf(window).display;
+  Display* display = XDisplayOf(window);
   const bool wait = FramedLater(display);
   const Uint32 start = SDL_GetTicks();
   WindowBorders borders;
@@ -93,11 +103,10 @@ Frame FrameOf(SDL_Window* window) {
 // Where the window manager said nothing of its frame, SDL cannot know where
 // the inside ends up; the server can.
 void PlaceInside(SDL_Window* window, const DesktopRect& inside) {
-  const XWindow x = XWindowOf(window);
   InsidePlacement placement;
-  placement.Ask(x, inside, false);
+  placement.Ask(window, inside, false);
   const Uint32 start = SDL_GetTicks();
-  while (!placement.Reached(x) && SDL_GetTicks() - start < kFrameWaitMs) {
+  while (!placement.Reached(window) && SDL_GetTicks() - start < kFrameWaitMs) {
     SDL_PumpEvents();
     SDL_Delay(5);
   }
