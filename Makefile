@@ -117,7 +117,10 @@ windows-test:
 	ctest --preset windows
 
 # Presentation and idle CPU of the Windows build under wine.
-windows-bench: windows-test
+windows-bench:
+	tools/install-deps.sh windows windows-test
+	cmake --preset windows-test
+	cmake --build --preset windows-test
 	bench/wine_bench.sh build/windows
 
 # Every fuzz target for SECONDS seconds (30 unless given), from its seeds in
