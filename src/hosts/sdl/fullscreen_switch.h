@@ -5,13 +5,8 @@
 #include <cstdint>
 #include <optional>
 
-<<<<<<< HEAD
-#include "hosts/sdl/x_geometry.h"
-#include "hosts/shared/window_fit.h"
-=======
 #include "hosts/sdl/x_window.h"
 #include "hosts/shared/window_fit.h"
->>>>>>> f5770e1 (The window's X side in one module with no Xlib in its header)
 
 namespace velmora {
 
