@@ -71,6 +71,8 @@ screen() {
   wm=$2
   mkdir -p "$work/screen-$1-$2"
   start_virtual_display "${screen_size}x24" "$work/screen-$1-$2" || fail "Xvfb did not start"
+  wait_for eval "xwininfo -root >/dev/null 2>&1" ||
+    fail "the display $DISPLAY takes no client"
   case $wm in
     none) ;;
     openbox)
@@ -98,7 +100,8 @@ start() {
   start_time=$(date '+%Y-%m-%d %H:%M:%S')
   (cd "$run_dir" && exec "$program") >"$work/$case_name.out" 2>"$work/$case_name.err" &
   program_pid=$!
-  window=$(wait_for_window "$title") || fail "$case_name: no window (see $work/$case_name.err)"
+  window=$(wait_for_window "$title") ||
+    fail "$case_name: no window on $DISPLAY; stderr: $(cat "$work/$case_name.err")"
   xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
   sleep 0.5
   read -r x y width height < <(geometry "$window")

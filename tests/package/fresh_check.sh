@@ -91,7 +91,12 @@ for target in "$@"; do
   elif [[ -n ${made[$target]:-} ]] && ! compgen -G "$root/src/${made[$target]}" >/dev/null; then
     result="FAIL (no ${made[$target]})"
   fi
-  [[ $result == ok ]] || status=1
+  if [[ $result != ok ]]; then
+    status=1
+    # The tests' own work folders, which name what failed.
+    mkdir -p "$work/$target-tests"
+    cp -r "$root"/src/build/*/tests/e2e-* "$work/$target-tests/" 2>/dev/null || true
+  fi
   asked=$(sed -n 's/^Installing: //p' "$log" | tr '\n' ' ')
   results+=("$(printf '%-9s %-6s %5d s  %4d packages added; install-deps: %s' "make $target" \
     "$result" "$seconds" "$((after - before))" "${asked:-nothing}")")
