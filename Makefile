@@ -1,18 +1,20 @@
 # The two front-door commands: `make run` and `make test`.
-.PHONY: run test sanitize debug clang lint bench fuzz soak soak-ci web web-serve web-test package package-check package-chroot windows windows-test windows-bench arm-test
+.PHONY: run test sanitize debug clang lint bench fuzz soak soak-ci web web-serve web-test package package-check package-chroot fresh-check windows windows-test windows-bench arm-test
 
 # Builds the programs only and starts velmora2 in demo/ (log on, a few records).
+# The program's own last line ends the output, with its exit code, rather
+# than make's error line.
 run:
 	tools/install-deps.sh run
 	cmake --preset release
 	cmake --build --preset release --target velmora2 velmora2-config velmora2-replay
-	cd demo && ../build/release/velmora2
+	tools/run-demo.sh build/release/velmora2 demo
 
 # Builds and runs every test, the real-window test under Xvfb included.
 test:
 	tools/install-deps.sh run test
-	cmake --preset release
-	cmake --build --preset release
+	cmake --preset test
+	cmake --build --preset test
 	ctest --preset release
 
 # The tests once more under AddressSanitizer and UndefinedBehaviorSanitizer.
@@ -31,9 +33,9 @@ debug clang:
 
 # Format, naming and bug checks over the C++ sources, shell lint, layer boundaries.
 lint:
-	tools/install-deps.sh run test lint windows web fuzz
-	cmake --preset release
-	cmake --preset windows
+	tools/install-deps.sh run test lint windows windows-test web fuzz
+	cmake --preset test
+	cmake --preset windows-test
 	cmake --preset web
 	cmake --preset fuzz
 	tools/lint.sh
@@ -43,8 +45,8 @@ lint:
 # beside a bare X11 program's of the same run; fails when a goal is missed.
 bench:
 	tools/install-deps.sh run test
-	cmake --preset release
-	cmake --build --preset release
+	cmake --preset test
+	cmake --build --preset test
 	build/release/velmora_bench
 	missed=0; build/release/velmora_listing_bench --benchmark_filter='AfterAChange|Floor' || missed=1; \
 	  bench/window_bench.sh || missed=1; bench/velmora2_bench.sh || missed=1; exit $$missed
@@ -57,13 +59,15 @@ web:
 	cmake --build --preset web
 
 # Serves build/web/ on 127.0.0.1 for a local try: http://127.0.0.1:8080/
+# (PORT=8081 for another port).
+PORT ?= 8080
 web-serve: web
-	node tools/web-serve.mjs build/web 8080
+	node tools/web-serve.mjs build/web $(PORT)
 
 # The page in headless Chromium and Firefox ESR, every frame against
 # velmora2-replay's frame of the same session; a phone's screen; offline.
 web-test: web
-	tools/install-deps.sh run test web-test
+	tools/install-deps.sh run web-test
 	cmake --preset release
 	cmake --build --preset release --target velmora2-replay
 	cd tests/web && npm ci --no-audit --no-fund --ignore-scripts
@@ -71,7 +75,7 @@ web-test: web
 
 # The Debian package, build/release/velmora2_VERSION_ARCH.deb.
 package:
-	tools/install-deps.sh run test package
+	tools/install-deps.sh run package
 	cmake --preset release
 	cmake --build --preset release
 	cd build/release && cpack -G DEB
@@ -79,7 +83,7 @@ package:
 # The installation's file list, its desktop entry, metainfo and manual pages
 # through their validators, and the .deb through lintian and a run unpacked.
 package-check:
-	tools/install-deps.sh run test package
+	tools/install-deps.sh run package package-check
 	cmake --preset release
 	cmake --build --preset release
 	tests/package/check_package.sh build/release
@@ -89,6 +93,14 @@ package-check:
 package-chroot: package
 	tools/install-deps.sh chroot
 	tests/package/chroot_check.sh "$$(ls build/release/velmora2_*.deb)" build/package-chroot
+
+# Each front-door target alone on a fresh Debian 12 root of its own (only git
+# and make added), one line each with its time and the packages it
+# installed. Needs root and the Debian mirror: run by hand, not in CI.
+FRESH_TARGETS ?= run test windows web package
+fresh-check:
+	tools/install-deps.sh fresh
+	tests/package/fresh_check.sh build/fresh-check $(FRESH_TARGETS)
 
 # The Windows cross build: build/windows/velmora2-windows.zip (one folder
 # "Velmora II": the three programs beside the demo, README and licence) and
@@ -100,11 +112,17 @@ windows:
 
 # The Windows build's tests under wine: the suite, then the window end to end,
 # the unzipped download and the installer under Xvfb.
-windows-test: windows
+windows-test:
+	tools/install-deps.sh windows windows-test
+	cmake --preset windows-test
+	cmake --build --preset windows-test --target all windows_package
 	ctest --preset windows
 
 # Presentation and idle CPU of the Windows build under wine.
-windows-bench: windows
+windows-bench:
+	tools/install-deps.sh windows windows-test
+	cmake --preset windows-test
+	cmake --build --preset windows-test
 	bench/wine_bench.sh build/windows
 
 # The palette expansion's NEON path, built for 64-bit ARM and tested under qemu.

@@ -23,16 +23,18 @@ configure_file(${packaging_dir}/velmora2.metainfo.xml.in ${packaging_out}/${meta
 install(FILES ${packaging_out}/${metainfo_id}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(DIRECTORY ${CMAKE_BINARY_DIR}/icons/hicolor DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)
 
-# Manual pages compressed as Debian wants them (no time stamp inside).
+# Manual pages compressed as Debian wants them (no time stamp inside), their
+# .Os naming the project's version.
 set(gzip_to sh -c "gzip -9nc \"$1\" > \"$2\"" gzip_to)
 set(man_pages velmora2 velmora2-config velmora2-replay velmora2-launch)
 set(man_files)
 foreach(page ${man_pages})
-  set(man_file ${CMAKE_BINARY_DIR}/man/${page}.1.gz)
+  set(man_source ${CMAKE_BINARY_DIR}/man/${page}.1)
+  configure_file(${CMAKE_SOURCE_DIR}/man/${page}.1 ${man_source} @ONLY)
+  set(man_file ${man_source}.gz)
   add_custom_command(OUTPUT ${man_file}
-                     COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/man
-                     COMMAND ${gzip_to} ${CMAKE_SOURCE_DIR}/man/${page}.1 ${man_file}
-                     DEPENDS ${CMAKE_SOURCE_DIR}/man/${page}.1 VERBATIM)
+                     COMMAND ${gzip_to} ${man_source} ${man_file}
+                     DEPENDS ${man_source} VERBATIM)
   list(APPEND man_files ${man_file})
 endforeach()
 add_custom_target(man_pages ALL DEPENDS ${man_files})

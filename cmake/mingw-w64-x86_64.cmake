@@ -16,6 +16,9 @@ set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
 set(CMAKE_EXE_LINKER_FLAGS_RELEASE_INIT "-s")
 set(ZLIB_USE_STATIC_LIBS ON)
 
-# Tests and tools run here through wine, quietly.
-find_program(VELMORA_WINE wine REQUIRED)
+# Tests run here through wine, quietly; the build itself runs nothing it
+# makes, so only the tests need wine (the windows-test preset).
+if(VELMORA_TESTS)
+  find_program(VELMORA_WINE wine REQUIRED)
+endif()
 set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/wine-run.sh)

@@ -39,7 +39,14 @@ esac
 if { [ ! -t 0 ] || [ ! -t 1 ]; } && [ -z "${VELMORA2_LAUNCH_OPENED:-}" ]; then
   for terminal in x-terminal-emulator xterm; do
     if command -v "$terminal" >/dev/null 2>&1; then
-      VELMORA2_LAUNCH_OPENED=1 exec "$terminal" -T "Velmora II - velmora2-launch" -e "$here/$(basename "$0")"
+      # The console is UTF-8 whatever the locale, and xterm's bitmap fonts
+      # may not be installed: "■" would show blank. xterm itself, in UTF-8,
+      # with a scalable font through fontconfig (which it needs anyway).
+      set --
+      case $(readlink -f "$(command -v "$terminal")") in
+        */xterm | */lxterm | */uxterm) command -v xterm >/dev/null && terminal=xterm && set -- -u8 -fa Monospace -fs 11 ;;
+      esac
+      VELMORA2_LAUNCH_OPENED=1 exec "$terminal" "$@" -T "Velmora II - velmora2-launch" -e "$here/$(basename "$0")"
     fi
   done
 fi

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "program/globals.h"
 #include "program/password.h"
@@ -61,6 +62,7 @@ std::string Stored(const std::string& password) {
   return std::string(ScramblePassword(Text(password)).View());
 }
 
+// A rejected line 1 is also told on standard error, in plain words.
 TEST(ConfigTest, ReadsThePasswordAndTheDisplaySetting) {
   struct Case {
     const char* name;
@@ -68,22 +70,43 @@ TEST(ConfigTest, ReadsThePasswordAndTheDisplaySetting) {
     const char* password_result;
     std::string password;
     const char* setting_result;
+    std::string problem = {};
   };
   const std::string letters300 = std::string(150, 'a') + std::string(150, 'B');
+  const std::string no_password = ", so no password is set";
+  const std::string blank = "velmora2: velmora2.cfg: line 1 holds a blank at character ";
+  const std::string not_alphanumeric =
+      "; the program expects letters and digits only" + no_password;
+  const std::string lf_only =
+      "velmora2: velmora2.cfg: line 1 ends with LF only; the program expects CR LF line ends" +
+      no_password;
+  const std::string bom =
+      "velmora2: velmora2.cfg: line 1 starts with a byte order mark (UTF-8 saved with a "
+      "signature); the program expects plain text without one" +
+      no_password;
   const Case cases[] = {
       {"empty file", "", "OK", "", "OFF"},
       {"no password, log on", "\r\nTRUE\r\n", "OK", "", "ON"},
       {"password and log on", Stored("Heslo1") + "\r\nTRUE\r\n", "OK", "Heslo1", "ON"},
       {"a lone CR ends a line", Stored("abc") + "\rTRUE", "OK", "abc", "ON"},
       {"only line 1", Stored("abc"), "OK", "abc", "OFF"},
-      {"trailing blank", Stored("abc") + " \r\nTRUE\r\n", "CHYBA !!!", "", "ON"},
-      {"blank inside", "ab cd\r\nTRUE\r\n", "CHYBA !!!", "", "ON"},
-      {"second character bad", "a-bcd\r\nTRUE\r\n", "CHYBA !!!", "", "ON"},
+      {"trailing blank", Stored("abc") + " \r\nTRUE\r\n", "CHYBA !!!", "", "ON",
+       blank + "4" + not_alphanumeric},
+      {"blank inside", "ab cd\r\nTRUE\r\n", "CHYBA !!!", "", "ON", blank + "3" + not_alphanumeric},
+      {"tab", "\tab\r\nTRUE\r\n", "CHYBA !!!", "", "ON", blank + "1" + not_alphanumeric},
+      {"second character bad", "a-bcd\r\nTRUE\r\n", "CHYBA !!!", "", "ON",
+       "velmora2: velmora2.cfg: line 1 holds a character outside letters and digits at "
+       "character 2" +
+           not_alphanumeric},
       {"small letters", "\r\ntrue\r\n", "OK", "", "OFF"},
       {"mixed letters", "\r\nTrue\r\n", "OK", "", "OFF"},
       {"blank before", "\r\n TRUE\r\n", "OK", "", "OFF"},
       {"blank after", "\r\nTRUE \r\n", "OK", "", "OFF"},
-      {"line feeds only", Stored("abc") + "\nTRUE\n", "CHYBA !!!", "", "OFF"},
+      {"line feeds only", Stored("abc") + "\nTRUE\n", "CHYBA !!!", "", "OFF", lf_only},
+      {"line feeds only, no password", "\nTRUE\n", "CHYBA !!!", "", "OFF", lf_only},
+      {"byte order mark", "\xEF\xBB\xBF" + Stored("abc") + "\r\nTRUE\r\n", "CHYBA !!!", "", "ON",
+       bom},
+      {"byte order mark and LF only", "\xEF\xBB\xBF\nTRUE\n", "CHYBA !!!", "", "OFF", bom},
       {"end mark in line 1", Stored("abc") + "\x1A" + "def\r\nTRUE\r\n", "OK", "abc", "OFF"},
       {"300 letters", Stored(letters300) + "\r\nTRUE\r\n", "OK", letters300.substr(0, 255), "ON"},
   };
@@ -97,6 +120,9 @@ TEST(ConfigTest, ReadsThePasswordAndTheDisplaySetting) {
     EXPECT_EQ(EntryPassword, Text(c.password));
     EXPECT_EQ(CommandDisplay, std::string(c.setting_result) == "ON");
     EXPECT_EQ(LogCounter, 0);
+    const std::vector<std::string> problems = session.Host().Problems();
+    EXPECT_EQ(problems,
+              c.problem.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.problem});
   }
 }
 

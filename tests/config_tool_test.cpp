@@ -211,9 +211,13 @@ TEST(ConfigToolTest, CheckReportsWhatTheProgramReads) {
       {StoredLine(all.substr(0, 6)) + "\r\nFALSE\r\n", "password: set (6 characters)\nlog: OFF\n",
        6, false},
       {"ab:cd\r\nTRUE\r\n",
-       "password: rejected, stored character 3 is not a letter or digit: the program starts "
-       "without a password\nlog: ON\n",
+       "password: rejected: line 1 holds a character outside letters and digits at character 3; "
+       "the program expects letters and digits only, so no password is set\nlog: ON\n",
        0, true},
+      {StoredLine(all.substr(0, 3)) + "\nTRUE\n",
+       "password: rejected: line 1 ends with LF only; the program expects CR LF line ends, so no "
+       "password is set\nlog: OFF\n",
+       0, false},
       {StoredLine(std::string(23, all[0])) + "\r\ntrue\r\n",
        std::string("password: set (23 characters)\nnote: the entry field holds 22 characters") +
            kLockedOut + "log: OFF\n",

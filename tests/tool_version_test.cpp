@@ -10,7 +10,7 @@ namespace velmora {
 namespace {
 
 TEST(ToolVersionTest, TheToolsNameTheProjectsVersion) {
-  std::vector<std::string> tools = {VELMORA_CONFIG_TOOL, VELMORA_REPLAY_TOOL};
+  std::vector<std::string> tools = {VELMORA_PROGRAM, VELMORA_CONFIG_TOOL, VELMORA_REPLAY_TOOL};
 #ifdef VELMORA_LAUNCHER
   tools.emplace_back(VELMORA_LAUNCHER);
 #endif

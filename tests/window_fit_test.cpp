@@ -14,6 +14,7 @@ TEST(WindowFitTest, TheWholeWindowWithItsBordersFitsTheWorkArea) {
     WindowBorders borders;
     int scale;
     DesktopRect inside;
+    bool fits = true;
   };
   const std::vector<Case> cases = {
       // 1440 rows hold 3 × 480 only without a title bar.
@@ -25,8 +26,16 @@ TEST(WindowFitTest, TheWholeWindowWithItsBordersFitsTheWorkArea) {
        {0, 0, 800, 480},
        {1, 20, 1, 5},
        1,
-       {80, 20, 640, 480}},
+       {80, 20, 640, 480},
+       false},
       {"exactly the frame and borders", {0, 0, 642, 505}, {1, 20, 1, 5}, 1, {1, 20, 640, 480}},
+      {"the frame's size with a title bar",
+       {0, 0, 640, 480},
+       {5, 30, 5, 5},
+       1,
+       {5, 30, 640, 480},
+       false},
+      {"the frame's size without borders", {0, 0, 640, 480}, {}, 1, {0, 0, 640, 480}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
@@ -36,6 +45,7 @@ TEST(WindowFitTest, TheWholeWindowWithItsBordersFitsTheWorkArea) {
     EXPECT_EQ(placement.inside.y, c.inside.y);
     EXPECT_EQ(placement.inside.width, c.inside.width);
     EXPECT_EQ(placement.inside.height, c.inside.height);
+    EXPECT_EQ(placement.fits, c.fits);
   }
 }
 

@@ -37,13 +37,9 @@ const char* KindName(const fs::file_status& status) {
 std::string DescribePassword(Text line) {
   if (line.Empty()) return std::string(Tr("password: none")) + '\n';
   const Text stored = line;
+  // The program's own words for it, as it writes them on standard error.
   if (!DescramblePassword(line)) {
-    std::size_t position = 0;
-    while (IsAlphanumeric(stored[position])) ++position;
-    return Fill(Tr("password: rejected, stored character {1} is not a letter or digit: the "
-                   "program starts without a password"),
-                {std::to_string(position + 1)}) +
-           '\n';
+    return Fill(Tr("password: rejected: {1}"), {PasswordLineFault(stored)}) + '\n';
   }
   std::string report = Fill(TrCount("password: set ({1} character)",
                                     "password: set ({1} characters)", line.Length()),

@@ -37,6 +37,12 @@ bool DescramblePassword(Text& stored);
 // reads it back; with a positive offset "9", "Z" and "z" are not.
 bool StoresAsAlphanumeric(std::uint8_t code);
 
+// Why the program rejects line 1 as read (the console says only "CHYBA
+// !!!"), in plain words beginning "line 1"; empty when it takes the line.
+// The usual causes by name: an editor's LF line ends or byte order mark, a
+// blank; the password's characters are never shown.
+std::string PasswordLineFault(const Text& line);
+
 // Whether line 2 turns the message log on.
 bool IsLogOnSetting(const Text& line);
 

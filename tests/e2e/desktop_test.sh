@@ -2,10 +2,11 @@
 # The desktop around the program, under a virtual 2560 x 1440 screen with a
 # real window manager (openbox): the first window with its title bar and
 # borders fits the work area, Alt+Enter gives a fullscreen frame at x3 and
-# back, Print Screen writes the frame as a PNG into the pictures folder of a
-# temporary HOME (the replay's frame, clock masked), the window has its icon,
+# back, Print Screen (and Ctrl+Print Screen) writes the frame as a PNG into
+# the pictures folder of a temporary HOME (the replay's frame, clock masked),
+# the window has its icon,
 # and the launcher's first start from that HOME makes the data folder and
-# shows the main menu in a terminal window.
+# shows the main menu in a terminal window that shows the console's "■".
 #
 # usage: desktop_test.sh BUILD_DIR VELMORA2_REPLAY E2E_DIR WORK_DIR
 set -euo pipefail
@@ -143,6 +144,12 @@ same_picture "$work/shot-masked.png" "$work/replay-masked.png" "$work/shot-diff.
 sleep 2.2
 [[ $(xprop -id "$window" _NET_WM_NAME) == *"= \"$title\"" ]] || fail "the title did not come back"
 echo "desktop_test: Print Screen wrote $(basename "$shot"), the replay's frame: ok"
+# Where the desktop keeps Print Screen for itself (Debian's openbox binds
+# it), Ctrl+Print Screen reaches the window.
+two_shots() { [[ $(compgen -G "$shots_dir/velmora2-*.png" | wc -l) -eq 2 ]]; }
+xdotool key ctrl+Print
+wait_for two_shots || fail "Ctrl+Print Screen wrote no second screenshot"
+echo "desktop_test: Ctrl+Print Screen wrote a second screenshot: ok"
 
 # --- Alt+Enter, twice there and back
 fullscreen_now() { [[ $(geometry "$window") == "0 0 $screen_width $screen_height" ]]; }
@@ -177,7 +184,21 @@ start=$(date '+%Y-%m-%d %H:%M:%S')
 "$prefix/bin/velmora2-launch" </dev/null >"$work/launch.out" 2>&1 &
 launcher_pid=$!
 wait_for find_window || fail "the launcher showed no window named \"$title\" (see $work/launch.out)"
-xdotool search --name "^$title - velmora2-launch\$" >/dev/null || fail "no terminal window"
+terminal=$(xdotool search --name "^$title - velmora2-launch\$" | head -n 1) || true
+[[ -n $terminal ]] || fail "no terminal window"
+# The console's progress lines begin with "■": in the terminal's first
+# column three runs of rows dark across most of a cell, where a missing
+# glyph (a font without it, a terminal not in UTF-8) leaves them blank.
+xdotool windowactivate --sync "$terminal"
+sleep 0.3
+xwd -id "$terminal" -silent >"$work/terminal.xwd"
+squares=$(convert "xwd:$work/terminal.xwd" -crop 12x400+0+0 +repage -colorspace Gray \
+  -threshold 50% -depth 8 txt:- |
+  awk -F'[,:]' '/black|#000000/ {dark[$2]++} END {
+    for (y = 0; y < 400; y++) { full = dark[y] >= 6; if (full && !last) runs++; last = full }
+    print runs + 0 }')
+((squares >= 3)) || fail "the launcher's terminal shows no \"■\" (see $work/terminal.xwd)"
+echo "desktop_test: the launcher's terminal shows \"■\": ok"
 xdotool windowactivate --sync "$window"
 [[ $(od -An -c "$data_dir/velmora2.cfg" | tr -s ' ') == " \r \n T R U E \r \n" ]] ||
   fail "the data folder's velmora2.cfg: $(od -An -c "$data_dir/velmora2.cfg")"

@@ -34,6 +34,12 @@ appstreamcli validate --no-net "$prefix"/share/metainfo/*.metainfo.xml || fail "
 for page in "$prefix"/share/man/man1/*.1.gz; do
   warnings=$(LC_ALL=C.UTF-8 MANROFFSEQ='' MANWIDTH=80 man --warnings -l "$page" 2>&1 >/dev/null)
   [[ -z $warnings ]] || fail "man --warnings $(basename "$page"): $warnings"
+  # The header and footer name the project and its version, not "BSD".
+  shown=$(LC_ALL=C.UTF-8 MANWIDTH=80 man -l "$page" 2>/dev/null)
+  version=$("$prefix/bin/velmora2" --version)
+  version=${version#velmora2 }
+  [[ $(tail -n 1 <<<"$shown") == "Velmora II $version "* && $shown != *BSD* ]] ||
+    fail "$(basename "$page"): header or footer: $(head -n 1 <<<"$shown") / $(tail -n 1 <<<"$shown")"
 done
 
 echo "--- every message of the tools in each catalogue, the installed ones in use"

@@ -89,14 +89,17 @@ bool SdlHost::OpenDisplay() {
   // drivers may have no surface of their own, so they keep SDL's default.
   const bool own_surface = std::strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0;
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, own_surface ? "0" : nullptr);
-  window_ = CreateFittedWindow(kWindowTitle, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  const FittedWindow fitted =
+      CreateFittedWindow(kWindowTitle, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  window_ = fitted.window;
   if (window_ == nullptr) return fail("no window");
   SetProgramIcon(window_);
-  SDL_SetWindowMinimumSize(window_, kScreenWidth, kScreenHeight);
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
   if (SDL_GetWindowWMInfo(window_, &info) == SDL_TRUE && info.subsystem == SDL_SYSWM_X11) {
     x_connection_ = std::make_unique<XConnection>(XConnection{info.info.x11.display});
+    // The server's own key events, for the window's keys (WindowCommands::See).
+    SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
     WatchDisplay(info.info.x11.display);
     int width = 0;
     int height = 0;
@@ -121,6 +124,7 @@ bool SdlHost::OpenDisplay() {
   SDL_StartTextInput();
   settle_until_ms_ = SteadyMs() + kSettleMs;
   next_pump_ms_ = SteadyMs();
+  commands_.Open(window_, fitted.fits, SteadyMs());
   return true;
 }
 
@@ -197,6 +201,9 @@ void SdlHost::Handle(const SDL_Event& event, std::vector<InputEvent>& events) {
     case SDL_TEXTINPUT:
       keys_.Feed(event, events);
       break;
+    case SDL_SYSWMEVENT:
+      commands_.See(*event.syswm.msg);
+      break;
     case SDL_QUIT:
       AppendBreak(events);
       break;
@@ -222,7 +229,8 @@ void SdlHost::HandleQueued(SDL_Event& event, bool have_event, std::vector<InputE
   }
   if (handled) keys_.Flush(events);
   commands_.Tick(window_, SteadyMs());
-  if (redraw_) Draw(Framebuffer::DirtyBox{});
+  // A window on its way to another size is drawn once it has it.
+  if (redraw_ && !commands_.Switching()) Draw(Framebuffer::DirtyBox{});
 }
 
 bool SdlHost::BreakTaken() {

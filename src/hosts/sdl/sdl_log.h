@@ -1,5 +1,7 @@
 #pragma once
 
+#include <span>
+
 namespace velmora {
 
 // SDL's own messages (driver warnings, missing runtime folders) mean nothing
@@ -16,5 +18,15 @@ void ReportNoDisplay(const char* reason);
 // display named in the environment (and no driver chosen for SDL), SDL would
 // only try drivers that print their own complaints.
 const char* MissingDisplayReason();
+
+// True when the environment names an X display and nothing else: no
+// Wayland display, no driver chosen for SDL.
+bool OnlyXDisplayNamed();
+
+// Why no window opened when SDL found no visible driver, or null: the
+// display the environment names could not be reached ("cannot connect to
+// display :1"), when SDL chose its driver itself or was told to use that
+// display's. Kept in `reason`, one line of printable characters.
+const char* UnreachedDisplayReason(std::span<char> reason);
 
 }  // namespace velmora

@@ -103,13 +103,21 @@ void VideoStart::Begin() {
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
   // A program that waits for keys for hours should not keep the screen awake.
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  // With only an X display named, an unreachable one is the whole story:
+  // the other drivers SDL would try next print complaints of their own
+  // (libwayland's about XDG_RUNTIME_DIR) or show nothing.
+  if (OnlyXDisplayNamed()) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    std::snprintf(failure_, sizeof failure_, "no video: %s", SDL_GetError());
+    if (UnreachedDisplayReason(failure_) == nullptr) {
+      std::snprintf(failure_, sizeof failure_, "no video: %s", SDL_GetError());
+    }
     return;
   }
   if (!IsVisibleDriver(SDL_GetCurrentVideoDriver())) {
-    std::snprintf(failure_, sizeof failure_, "no display: video driver \"%s\" shows nothing",
-                  SDL_GetCurrentVideoDriver());
+    if (UnreachedDisplayReason(failure_) == nullptr) {
+      std::snprintf(failure_, sizeof failure_, "no display: video driver \"%s\" shows nothing",
+                    SDL_GetCurrentVideoDriver());
+    }
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return;
   }

@@ -1,5 +1,7 @@
 #include "hosts/sdl/window_commands.h"
 
+#include <SDL_syswm.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -39,19 +41,33 @@ PcKey PcKeyOfCommand(const SDL_Keysym& key) {
 
 }  // namespace
 
+void WindowCommands::See(const SDL_SysWMmsg& message) {
+  if (message.subsystem != SDL_SYSWM_X11) return;
+  const XEvent& event = message.msg.x11.event;
+  if (event.type != KeyPress && event.type != KeyRelease) return;
+  const unsigned code = event.xkey.keycode % 256;
+  if (event.type == KeyPress) {
+    fresh_press_ = !down_[code];
+    down_[code] = true;
+  } else {
+    down_[code] = false;
+  }
+}
+
 bool WindowCommands::Take(const SDL_KeyboardEvent& key, SDL_Window* window,
                           std::span<const std::uint8_t> shown, std::span<const DrawnGlyph> glyphs,
                           std::uint8_t background, std::int64_t now_ms) {
+  const bool fresh = fresh_press_.value_or(key.repeat == 0);
+  fresh_press_.reset();
   const KeyModifiers modifiers{(key.keysym.mod & KMOD_SHIFT) != 0,
                                (key.keysym.mod & KMOD_CTRL) != 0, (key.keysym.mod & KMOD_ALT) != 0,
                                (key.keysym.mod & KMOD_NUM) != 0};
   const HostCommand command = HostCommandOf(PcKeyOfCommand(key.keysym), modifiers);
   if (command == HostCommand::kNone) return false;
   // A held key repeats; one switch or one file a press.
-  if (key.repeat != 0) return true;
+  if (!fresh) return true;
   if (command == HostCommand::kToggleFullscreen) {
-    const bool fullscreen = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
-    SDL_SetWindowFullscreen(window, fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    fullscreen_.Ask(window, now_ms);
   } else if (command == HostCommand::kCopyText) {
     const std::string text = PlainText(ReadScreenText(shown, glyphs));
     const bool copied = SDL_SetClipboardText(text.c_str()) == 0;
@@ -98,7 +114,20 @@ void WindowCommands::SaveScreenshot(SDL_Window* window, std::span<const std::uin
   ShowNotice(window, notice, now_ms);
 }
 
+void WindowCommands::Open(SDL_Window* window, bool fits, std::int64_t now_ms) {
+  fullscreen_.Reset();
+  notice_shown_ = false;
+  if (!fits) fullscreen_.Ask(window, now_ms);
+}
+
+std::optional<std::int64_t> WindowCommands::NextTickMs() const {
+  std::optional<std::int64_t> next = fullscreen_.NextTickMs();
+  if (notice_shown_ && (!next || notice_until_ms_ < *next)) next = notice_until_ms_;
+  return next;
+}
+
 void WindowCommands::Tick(SDL_Window* window, std::int64_t now_ms) {
+  fullscreen_.Tick(window, now_ms);
   if (!notice_shown_ || now_ms < notice_until_ms_) return;
   SDL_SetWindowTitle(window, Title());
   notice_shown_ = false;

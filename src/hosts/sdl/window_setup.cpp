@@ -11,6 +11,7 @@
 
 #include "gfx/framebuffer.h"
 #include "hosts/sdl/page_prefault.h"
+#include "hosts/sdl/x_window.h"
 #include "hosts/shared/app_icon.h"
 #include "hosts/shared/window_fit.h"
 
@@ -24,16 +25,33 @@ constexpr int kWindowIconSize = 64;
 // How long a window manager may take to frame a new window.
 constexpr Uint32 kFrameWaitMs = 500;
 
-// True when an EWMH window manager runs on the window's X display: it frames
-// new windows and says so in _NET_FRAME_EXTENTS. Other systems report their
-// borders at once, or never.
-bool FramedLater(SDL_Window* window) {
+// A title bar of 30 pixels and borders of 5: the largest of common window
+// managers', assumed where one runs without saying (twm sets no
+// _NET_FRAME_EXTENTS).
+constexpr WindowBorders kAssumedBorders{5, 30, 5, 5};
+
+Display* XDisplayOf(SDL_Window* window) {
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
   if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) {
-    return false;
+    return nullptr;
   }
-  Display* display = info.info.x11.display;
+  return info.info.x11.display;
+}
+
+// True when a window manager of any kind runs on the X display: it alone
+// selects redirection of the root window's children.
+bool WindowManagerRuns(Display* display) {
+  XWindowAttributes root{};
+  return XGetWindowAttributes(display, DefaultRootWindow(display), &root) != 0 &&
+         (root.all_event_masks & SubstructureRedirectMask) != 0;
+}
+
+// True when an EWMH window manager runs on the window's X display: it frames
+// new windows and says so in _NET_FRAME_EXTENTS. Other systems report their
+// borders at once, or never.
+bool FramedLater(Display* display) {
+  if (display == nullptr) return false;
   const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", True);
   if (check == None) return false;
   Atom type = None;
@@ -49,17 +67,44 @@ bool FramedLater(SDL_Window* window) {
   return found;
 }
 
-// The borders once the window manager has told them; all 0 without one.
-WindowBorders BordersOf(SDL_Window* window) {
-  const bool wait = FramedLater(window);
+bool Known(const WindowBorders& borders) {
+  return (borders.top | borders.left | borders.bottom | borders.right) != 0;
+}
+
+struct Frame {
+  WindowBorders borders;
+  bool assumed = false;
+};
+
+// The borders once the window manager has told them, kAssumedBorders when
+// one runs without telling; all 0 without one.
+Frame FrameOf(SDL_Window* window) {
+  Display* display = XDisplayOf(window);
+  const bool wait = FramedLater(display);
   const Uint32 start = SDL_GetTicks();
   WindowBorders borders;
   for (;;) {
     const bool known = SDL_GetWindowBordersSize(window, &borders.top, &borders.left,
                                                 &borders.bottom, &borders.right) == 0 &&
-                       (borders.top | borders.left | borders.bottom | borders.right) != 0;
-    if (known || !wait || SDL_GetTicks() - start >= kFrameWaitMs) return borders;
+                       Known(borders);
+    if (known) return {borders};
+    if (!wait || SDL_GetTicks() - start >= kFrameWaitMs) {
+      if (display != nullptr && WindowManagerRuns(display)) return {kAssumedBorders, true};
+      return {borders};
+    }
     // Events stay queued for the host; only the frame extents are wanted here.
+    SDL_PumpEvents();
+    SDL_Delay(5);
+  }
+}
+
+// Where the window manager said nothing of its frame, SDL cannot know where
+// the inside ends up; the server can.
+void PlaceInside(SDL_Window* window, const DesktopRect& inside) {
+  InsidePlacement placement;
+  placement.Ask(window, inside, false);
+  const Uint32 start = SDL_GetTicks();
+  while (!placement.Reached(window) && SDL_GetTicks() - start < kFrameWaitMs) {
     SDL_PumpEvents();
     SDL_Delay(5);
   }
@@ -81,18 +126,26 @@ std::vector<std::uint32_t>& PreparedIcon() {
 
 }  // namespace
 
-SDL_Window* CreateFittedWindow(const char* title, Uint32 flags) {
+FittedWindow CreateFittedWindow(const char* title, Uint32 flags) {
   const WindowPlacement first = FitWindow(UsableArea(0), {});
   SDL_Window* window = SDL_CreateWindow(title, first.inside.x, first.inside.y, first.inside.width,
                                         first.inside.height, flags);
-  if (window == nullptr) return nullptr;
-  const WindowBorders borders = BordersOf(window);
-  if ((borders.top | borders.left | borders.bottom | borders.right) == 0) return window;
+  if (window == nullptr) return {};
+  // Before the window is placed: SDL moves it again to set the hints, by a
+  // place it takes for the frame's, which a window manager that reports no
+  // frame would shift.
+  SDL_SetWindowMinimumSize(window, kScreenWidth, kScreenHeight);
+  const Frame frame = FrameOf(window);
+  if (!Known(frame.borders)) return {window, first.fits};
   const int display = std::max(0, SDL_GetWindowDisplayIndex(window));
-  const WindowPlacement fitted = FitWindow(UsableArea(display), borders);
-  SDL_SetWindowSize(window, fitted.inside.width, fitted.inside.height);
-  SDL_SetWindowPosition(window, fitted.inside.x, fitted.inside.y);
-  return window;
+  const WindowPlacement fitted = FitWindow(UsableArea(display), frame.borders);
+  if (frame.assumed) {
+    PlaceInside(window, fitted.inside);
+  } else {
+    SDL_SetWindowSize(window, fitted.inside.width, fitted.inside.height);
+    SDL_SetWindowPosition(window, fitted.inside.x, fitted.inside.y);
+  }
+  return {window, fitted.fits};
 }
 
 void PrepareProgramIcon() {

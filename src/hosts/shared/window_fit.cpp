@@ -17,7 +17,8 @@ WindowPlacement FitWindow(const DesktopRect& work_area, const WindowBorders& bor
   const int left = std::max(0, (free_width - width) / 2);
   const int top = std::max(0, (free_height - height) / 2);
   return {scale,
-          {work_area.x + borders.left + left, work_area.y + borders.top + top, width, height}};
+          {work_area.x + borders.left + left, work_area.y + borders.top + top, width, height},
+          free_width >= kScreenWidth && free_height >= kScreenHeight};
 }
 
 }  // namespace velmora
