@@ -52,7 +52,9 @@ as() {
   "${runner[@]}" env -i PATH="$bin" bash "$script" "$@" >"$work/out" 2>&1 || code=$?
 }
 
-packages="cmake ninja-build g++ pkg-config libsdl2-dev libx11-dev zlib1g-dev gettext"
+# The run set as the script itself lists it.
+packages=$(sed -n 's/^  \[run\]="\(.*\)"$/\1/p' "$script")
+[[ -n $packages ]] || fail "no run set in $script"
 install="apt-get install -y -qq --no-install-recommends $packages"
 
 as user plain run
