@@ -32,12 +32,10 @@ int main(int argc, char** argv) {
       pictures[1].Put(x, y, static_cast<std::uint8_t>((x / 8 + y / 8 + 1) % 16));
     }
   }
-  const velmora::Framebuffer::DirtyBox whole{0, 0, velmora::kScreenWidth - 1,
-                                             velmora::kScreenHeight - 1};
-  const velmora::ScreenBox clock = velmora::kClockBox;
-  const velmora::Framebuffer::DirtyBox tick{clock.x1, clock.y1, clock.x2, clock.y2};
+  const velmora::Box whole = velmora::kWholeScreen;
+  const velmora::Box tick = velmora::kClockBox;
   std::vector<velmora::InputEvent> ignored;
-  const auto time_presents = [&](const velmora::Framebuffer::DirtyBox& box) {
+  const auto time_presents = [&](const velmora::Box& box) {
     std::vector<double> times_ms;
     for (int i = 0; i < frames; ++i) {
       const Clock::time_point start = Clock::now();

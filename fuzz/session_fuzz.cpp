@@ -55,7 +55,7 @@ __attribute__((no_sanitize("coverage"), noinline)) bool AllIndicesBelow16(
 class CheckingHost final : public ScriptedHost {
  public:
   using ScriptedHost::ScriptedHost;
-  void Present(const Framebuffer& frame, const Framebuffer::DirtyBox& changed) override {
+  void Present(const Framebuffer& frame, const Box& changed) override {
     fuzz::Require(AllIndicesBelow16(frame.Pixels()), "indices 0-15");
     ScriptedHost::Present(frame, changed);
   }

@@ -40,7 +40,7 @@ TEST(FramebufferTest, ColoursActByTheirLowFourBits) {
 TEST(FramebufferTest, BarFillsItsCornersInclusiveClippedAndDrawsNoOutline) {
   struct Case {
     int x1, y1, x2, y2;
-    PixelBox shows;
+    Box shows;
   };
   const Case cases[] = {
       {10, 20, 12, 25, {10, 20, 12, 25}},
@@ -56,7 +56,7 @@ TEST(FramebufferTest, BarFillsItsCornersInclusiveClippedAndDrawsNoOutline) {
     frame.Bar(c.x1, c.y1, c.x2, c.y2);
     EXPECT_EQ(BoundsOfPixelsOtherThan(frame, 0), c.shows) << c.x1 << "," << c.y1;
     if (!c.shows.Empty()) {
-      EXPECT_TRUE(AllPixelsAre(frame, c.shows.left, c.shows.top, c.shows.right, c.shows.bottom, 9));
+      EXPECT_TRUE(AllPixelsAre(frame, c.shows.x1, c.shows.y1, c.shows.x2, c.shows.y2, 9));
     }
   }
 }
@@ -105,8 +105,8 @@ TEST(FramebufferTest, AnUnknownPatternIsAnErrorAndKeepsTheFillStyle) {
 TEST(FramebufferTest, Bar3DFillsInsideItsOutlineAndSwapsACrossingPair) {
   struct Case {
     int x1, y1, x2, y2;
-    PixelBox fill;     // colour 8 where the outline does not cover it
-    PixelBox outline;  // colour 7
+    Box fill;     // colour 8 where the outline does not cover it
+    Box outline;  // colour 7
   };
   const Case cases[] = {
       {10, 10, 20, 15, {11, 11, 19, 14}, {10, 10, 20, 15}},
@@ -126,23 +126,22 @@ TEST(FramebufferTest, Bar3DFillsInsideItsOutlineAndSwapsACrossingPair) {
     frame.SetColor(7);
     frame.SetFillStyle(1, 8);
     frame.Bar3D(c.x1, c.y1, c.x2, c.y2);
-    const PixelBox all{std::min(c.fill.left, c.outline.left), std::min(c.fill.top, c.outline.top),
-                       std::max(c.fill.right, c.outline.right),
-                       std::max(c.fill.bottom, c.outline.bottom)};
+    const Box all{std::min(c.fill.x1, c.outline.x1), std::min(c.fill.y1, c.outline.y1),
+                  std::max(c.fill.x2, c.outline.x2), std::max(c.fill.y2, c.outline.y2)};
     EXPECT_EQ(BoundsOfPixelsOtherThan(frame, 0), all)
         << c.x1 << "," << c.y1 << "-" << c.x2 << "," << c.y2;
-    for (int x = c.outline.left; x <= c.outline.right; ++x) {
-      EXPECT_EQ(frame.At(x, c.outline.top), 7);
-      EXPECT_EQ(frame.At(x, c.outline.bottom), 7);
+    for (int x = c.outline.x1; x <= c.outline.x2; ++x) {
+      EXPECT_EQ(frame.At(x, c.outline.y1), 7);
+      EXPECT_EQ(frame.At(x, c.outline.y2), 7);
     }
-    for (int y = c.outline.top; y <= c.outline.bottom; ++y) {
-      EXPECT_EQ(frame.At(c.outline.left, y), 7);
-      EXPECT_EQ(frame.At(c.outline.right, y), 7);
+    for (int y = c.outline.y1; y <= c.outline.y2; ++y) {
+      EXPECT_EQ(frame.At(c.outline.x1, y), 7);
+      EXPECT_EQ(frame.At(c.outline.x2, y), 7);
     }
-    for (int y = c.fill.top; y <= c.fill.bottom; ++y) {
-      for (int x = c.fill.left; x <= c.fill.right; ++x) {
-        const bool on_outline = x == c.outline.left || x == c.outline.right || y == c.outline.top ||
-                                y == c.outline.bottom;
+    for (int y = c.fill.y1; y <= c.fill.y2; ++y) {
+      for (int x = c.fill.x1; x <= c.fill.x2; ++x) {
+        const bool on_outline =
+            x == c.outline.x1 || x == c.outline.x2 || y == c.outline.y1 || y == c.outline.y2;
         if (!on_outline) {
           EXPECT_EQ(frame.At(x, y), 8) << x << "," << y;
         }
@@ -154,7 +153,7 @@ TEST(FramebufferTest, Bar3DFillsInsideItsOutlineAndSwapsACrossingPair) {
 TEST(FramebufferTest, TextCellsArePlacedByTheJustification) {
   struct Case {
     int horizontal, vertical;
-    PixelBox cells;  // of two full blocks drawn at (100, 50)
+    Box cells;  // of two full blocks drawn at (100, 50)
   };
   const Case cases[] = {
       {0, 2, {100, 50, 115, 57}},  // left, top: x' = x, y' = y
@@ -166,7 +165,7 @@ TEST(FramebufferTest, TextCellsArePlacedByTheJustification) {
     ASSERT_TRUE(frame.SetTextJustify(c.horizontal, c.vertical));
     frame.OutTextXY(100, 50, "\xDB\xDB");
     EXPECT_EQ(BoundsOfPixelsOtherThan(frame, 0), c.cells) << c.horizontal << "," << c.vertical;
-    EXPECT_TRUE(AllPixelsAre(frame, c.cells.left, c.cells.top, c.cells.right, c.cells.bottom, 15));
+    EXPECT_TRUE(AllPixelsAre(frame, c.cells.x1, c.cells.y1, c.cells.x2, c.cells.y2, 15));
   }
 }
 
@@ -177,14 +176,14 @@ TEST(FramebufferTest, GlyphPixelsTakeTheDrawingColourAndOthersStay) {
   frame.OutTextXY(8, 8, "\xDC");  // lower half block
   EXPECT_TRUE(AllPixelsAre(frame, 8, 12, 15, 15, 14));
   EXPECT_TRUE(AllPixelsAre(frame, 8, 8, 15, 11, 5));
-  EXPECT_EQ(BoundsOfPixelsOtherThan(frame, 5), (PixelBox{8, 12, 15, 15}));
+  EXPECT_EQ(BoundsOfPixelsOtherThan(frame, 5), (Box{8, 12, 15, 15}));
 }
 
 TEST(FramebufferTest, EmptyTextAndNegativeStartDrawNothingWhileEdgesClip) {
   struct Case {
     int horizontal, x, y;
     const char* text;
-    PixelBox shows;
+    Box shows;
   };
   const Case cases[] = {
       {0, 10, 10, "", {}},
@@ -251,7 +250,7 @@ TEST(FramebufferTest, PutImageRestoresWhatGetImageSaved) {
 TEST(FramebufferTest, PutImageCutsAtTheBottomAndRefusesTheRightEdgeAndOffScreenStarts) {
   struct Case {
     int x, y;
-    PixelBox shows;
+    Box shows;
   };
   const Case cases[] = {
       {100, 100, {100, 100, 109, 104}},
@@ -286,7 +285,7 @@ TEST(FramebufferTest, OnlyANewBackgroundColourTouchesTheWholeFrame) {
   frame.SetBkColor(16);  // its low four bits: 0 again
   EXPECT_TRUE(frame.TakeDirty().Empty());
   frame.SetBkColor(3);
-  const Framebuffer::DirtyBox box = frame.TakeDirty();
+  const Box box = frame.TakeDirty();
   EXPECT_EQ(box.x1, 0);
   EXPECT_EQ(box.y1, 0);
   EXPECT_EQ(box.x2, kScreenWidth - 1);

@@ -32,7 +32,7 @@ int HighlightedRow(const Framebuffer& frame) {
   constexpr std::array<int, 3> kProbeY = {32, 56, 68};
   int row = 0;
   for (std::size_t i = 0; i < kProbeY.size(); ++i) {
-    const ScreenBox& bar = kSubmenuRows[i].bar;
+    const Box& bar = kSubmenuRows[i].bar;
     const int colour = frame.At(bar.x1, kProbeY[i]);
     for (int x = bar.x1; x <= bar.x2; ++x) {
       if (frame.At(x, kProbeY[i]) != colour) return -1;

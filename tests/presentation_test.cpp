@@ -55,11 +55,7 @@ TEST(PresentationTest, TheChangedBoxIsTheBoxOfPixelsThatDiffer) {
   Session session;
   session.OpenGraphics(false, "wait:10000");
   KeyPressed();
-  const Framebuffer::DirtyBox whole{0, 0, kScreenWidth - 1, kScreenHeight - 1};
-  const auto same = [](const Framebuffer::DirtyBox& a, const Framebuffer::DirtyBox& b) {
-    return a.x1 == b.x1 && a.y1 == b.y1 && a.x2 == b.x2 && a.y2 == b.y2;
-  };
-  EXPECT_TRUE(same(session.Host().LastChanged(), whole)) << "the first presentation";
+  EXPECT_EQ(session.Host().LastChanged(), kWholeScreen) << "the first presentation";
   SetFillStyle(1, 2);
   Bar(13, 24, 60, 24);
   KeyPressed();
@@ -69,10 +65,10 @@ TEST(PresentationTest, TheChangedBoxIsTheBoxOfPixelsThatDiffer) {
   Bar(600, 10, 610, 20);
   Screen().Put(605, 22, 14);
   KeyPressed();
-  EXPECT_TRUE(same(session.Host().LastChanged(), Framebuffer::DirtyBox{600, 10, 610, 22}));
+  EXPECT_EQ(session.Host().LastChanged(), (Box{600, 10, 610, 22}));
   SetBkColor(3);
   KeyPressed();
-  EXPECT_TRUE(same(session.Host().LastChanged(), whole)) << "index 0 shows another colour";
+  EXPECT_EQ(session.Host().LastChanged(), kWholeScreen) << "index 0 shows another colour";
 }
 
 }  // namespace

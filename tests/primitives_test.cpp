@@ -55,7 +55,7 @@ TEST_F(PrimitivesTest, FrameBoxOfTheListingShowsFrameOuterLineAndUntouchedCorner
                              {630, 469}}) {
     EXPECT_EQ(frame_.At(x, y), 5) << x << "," << y;
   }
-  EXPECT_EQ(BoundsOfPixelsOtherThan(frame_, 5), (PixelBox{9, 399, 630, 470}));
+  EXPECT_EQ(BoundsOfPixelsOtherThan(frame_, 5), (Box{9, 399, 630, 470}));
 }
 
 TEST_F(PrimitivesTest, FrameBoxLeavesColour7BackgroundBlackAndTheCallersFill) {
@@ -100,7 +100,7 @@ TEST_F(PrimitivesTest, ShadowTextDrawsTheColourPairInTheOrderOfTheFlag) {
     EXPECT_EQ(frame_.At(100, 46), c.first) << int{c.color} << " " << c.order;
     EXPECT_EQ(frame_.At(108, 54), c.second) << int{c.color} << " " << c.order;
     EXPECT_EQ(frame_.At(101, 47), c.second);
-    EXPECT_EQ(BoundsOfPixelsOtherThan(frame_, 5), (PixelBox{100, 46, 108, 54}));
+    EXPECT_EQ(BoundsOfPixelsOtherThan(frame_, 5), (Box{100, 46, 108, 54}));
     EXPECT_EQ(frame_.State().color, c.second);
     EXPECT_EQ(frame_.State().justify_horizontal, 0);
     EXPECT_EQ(frame_.State().justify_vertical, 1);
@@ -111,7 +111,7 @@ TEST_F(PrimitivesTest, ShadowTextIsCentredOnXWhileCenterTextIsSet) {
   CenterText = true;
   DrawShadowText(320, 200, "\xDB\xDB\xDB", false, 4);
   // Three cells centred: x - 4n + 1 = 309 to x + 4n = 332, plus the shadow pass.
-  EXPECT_EQ(BoundsOfPixelsOtherThan(frame_, 0), (PixelBox{309, 196, 333, 204}));
+  EXPECT_EQ(BoundsOfPixelsOtherThan(frame_, 0), (Box{309, 196, 333, 204}));
   EXPECT_EQ(frame_.State().justify_horizontal, 1);
 }
 
@@ -128,7 +128,7 @@ TEST_F(PrimitivesTest, HotLabelDrawsTheFirstLetterYellowAndTheRestWhite) {
 TEST_F(PrimitivesTest, HotLabelWithOneOrNoCharacterDrawsOnlyWhatThereIs) {
   PaintScreen(frame_, 5);
   DrawHotLabel(100, 50, "\xDB");
-  EXPECT_EQ(BoundsOfPixelsOtherThan(frame_, 5), (PixelBox{100, 46, 108, 54}));
+  EXPECT_EQ(BoundsOfPixelsOtherThan(frame_, 5), (Box{100, 46, 108, 54}));
   PaintScreen(frame_, 5);
   DrawHotLabel(100, 50, "");
   EXPECT_TRUE(BoundsOfPixelsOtherThan(frame_, 5).Empty());

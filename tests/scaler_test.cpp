@@ -130,8 +130,8 @@ TEST_P(ScalerTest, EveryWindowPixelIsItsFramePixelOrTheBorder) {
   const std::vector<std::uint8_t> indices = NoiseFrame(7);
   const std::uint8_t background = 9;
   Window window(c.width, c.height, c.bytes_per_pixel);
-  const PixelRect written = ScaleFrame({indices, background}, TestColors(), window.target, path);
-  EXPECT_EQ(written, (PixelRect{0, 0, c.width, c.height}));
+  const Box written = ScaleFrame({indices, background}, TestColors(), window.target, path);
+  EXPECT_EQ(written, Box::OfSize(0, 0, c.width, c.height));
   int wrong = 0;
   std::string first;
   for (int y = 0; y < c.height; ++y) {
@@ -149,29 +149,27 @@ TEST_P(ScalerTest, EveryWindowPixelIsItsFramePixelOrTheBorder) {
 TEST_P(ScalerTest, ABoxWritesItsOwnPixelsAndReportsWhere) {
   const auto& [c, path] = GetParam();
   const std::vector<std::uint8_t> indices = NoiseFrame(11);
-  const Framebuffer::DirtyBox boxes[] = {
+  const Box boxes[] = {
       {530, 8, 639, 28},   // the clock, to the right edge
       {3, 5, 4, 5},        // two pixels across a pair boundary
       {0, 470, 100, 479},  // the bottom rows
       {101, 37, 133, 40},  // odd edges, neither end on a step of 16 or 32
   };
-  for (const Framebuffer::DirtyBox& box : boxes) {
+  for (const Box& box : boxes) {
     Window window(c.width, c.height, c.bytes_per_pixel);
-    const PixelRect rect = ScaleFrameBox({indices, 0}, box, TestColors(), window.target, path);
+    const Box rect = ScaleFrameBox({indices, 0}, box, TestColors(), window.target, path);
     // The box enlarged and clipped to the window.
     const int s = c.layout.scale;
     const int x1 = c.layout.left + box.x1 * s;
     const int y1 = c.layout.top + box.y1 * s;
     const int x2 = std::min(c.layout.left + (box.x2 + 1) * s, c.width);
     const int y2 = std::min(c.layout.top + (box.y2 + 1) * s, c.height);
-    const PixelRect expected =
-        x2 > x1 && y2 > y1 ? PixelRect{x1, y1, x2 - x1, y2 - y1} : PixelRect{};
+    const Box expected = x2 > x1 && y2 > y1 ? Box{x1, y1, x2 - 1, y2 - 1} : Box{};
     EXPECT_EQ(rect, expected) << box.x1 << "," << box.y1;
     int wrong = 0;
     for (int y = 0; y < c.height; ++y) {
       for (int x = 0; x < c.width; ++x) {
-        const bool inside =
-            x >= rect.x && x < rect.x + rect.width && y >= rect.y && y < rect.y + rect.height;
+        const bool inside = x >= rect.x1 && x <= rect.x2 && y >= rect.y1 && y <= rect.y2;
         const std::uint32_t untouched = c.bytes_per_pixel == 2 ? 0xA5A5u : 0xA5A5A5A5u;
         const std::uint32_t want = inside ? ExpectedPixel(indices, 0, c.layout, x, y) : untouched;
         wrong += window.At(x, y) != want;
@@ -189,20 +187,22 @@ TEST_P(ScalerTest, ABoxOnlyTargetHoldsTheWindowsPixelsOfTheBox) {
   const std::vector<std::uint8_t> indices = NoiseFrame(13);
   Window whole(c.width, c.height, c.bytes_per_pixel);
   ScaleFrame({indices, 3}, TestColors(), whole.target, path);
-  const Framebuffer::DirtyBox box{530, 8, 639, 28};
-  const PixelRect rect = WindowRect(box, c.width, c.height);
-  ASSERT_GT(rect.width, 0);
-  Window only(rect.width, rect.height, c.bytes_per_pixel);
+  const Box box{530, 8, 639, 28};
+  const Box rect = WindowBox(box, c.width, c.height);
+  ASSERT_FALSE(rect.Empty());
+  Window only(rect.Width(), rect.Height(), c.bytes_per_pixel);
   only.target.width = c.width;
   only.target.height = c.height;
-  only.target.origin_x = rect.x;
-  only.target.origin_y = rect.y;
+  only.target.origin_x = rect.x1;
+  only.target.origin_y = rect.y1;
   EXPECT_EQ(ScaleFrameBox({indices, 3}, box, TestColors(), only.target, path), rect);
-  only.target.width = rect.width;
-  only.target.height = rect.height;
+  only.target.width = rect.Width();
+  only.target.height = rect.Height();
   int wrong = 0;
-  for (int y = 0; y < rect.height; ++y) {
-    for (int x = 0; x < rect.width; ++x) wrong += only.At(x, y) != whole.At(rect.x + x, rect.y + y);
+  for (int y = 0; y < rect.Height(); ++y) {
+    for (int x = 0; x < rect.Width(); ++x) {
+      wrong += only.At(x, y) != whole.At(rect.x1 + x, rect.y1 + y);
+    }
   }
   EXPECT_EQ(wrong, 0);
   EXPECT_TRUE(only.PaddingIntact());

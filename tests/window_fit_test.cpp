@@ -8,12 +8,16 @@ namespace velmora {
 namespace {
 
 TEST(WindowFitTest, TheWholeWindowWithItsBordersFitsTheWorkArea) {
+  // Places and sizes as a desktop reports them.
+  struct Sized {
+    int x, y, width, height;
+  };
   struct Case {
     const char* label;
-    DesktopRect work_area;
+    Sized work_area;
     WindowBorders borders;
     int scale;
-    DesktopRect inside;
+    Sized inside;
     bool fits = true;
   };
   const std::vector<Case> cases = {
@@ -39,12 +43,12 @@ TEST(WindowFitTest, TheWholeWindowWithItsBordersFitsTheWorkArea) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
-    const WindowPlacement placement = FitWindow(c.work_area, c.borders);
+    const WindowPlacement placement =
+        FitWindow(Box::OfSize(c.work_area.x, c.work_area.y, c.work_area.width, c.work_area.height),
+                  c.borders);
     EXPECT_EQ(placement.scale, c.scale);
-    EXPECT_EQ(placement.inside.x, c.inside.x);
-    EXPECT_EQ(placement.inside.y, c.inside.y);
-    EXPECT_EQ(placement.inside.width, c.inside.width);
-    EXPECT_EQ(placement.inside.height, c.inside.height);
+    EXPECT_EQ(placement.inside,
+              Box::OfSize(c.inside.x, c.inside.y, c.inside.width, c.inside.height));
     EXPECT_EQ(placement.fits, c.fits);
   }
 }

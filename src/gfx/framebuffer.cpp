@@ -68,15 +68,12 @@ void Framebuffer::Reset() {
   Touch(0, 0, kScreenWidth - 1, kScreenHeight - 1);
 }
 
-Framebuffer::DirtyBox Framebuffer::TakeDirty() {
-  return std::exchange(dirty_, DirtyBox{});
+Box Framebuffer::TakeDirty() {
+  return std::exchange(dirty_, Box{});
 }
 
 void Framebuffer::Touch(int x1, int y1, int x2, int y2) {
-  dirty_.x1 = std::min(dirty_.x1, std::max(x1, 0));
-  dirty_.y1 = std::min(dirty_.y1, std::max(y1, 0));
-  dirty_.x2 = std::max(dirty_.x2, std::min(x2, kScreenWidth - 1));
-  dirty_.y2 = std::max(dirty_.y2, std::min(y2, kScreenHeight - 1));
+  dirty_ = Union(dirty_, Intersection({x1, y1, x2, y2}, kWholeScreen));
 }
 
 void Framebuffer::Put(int x, int y, std::uint8_t color) {
@@ -298,10 +295,9 @@ void Framebuffer::PutImage(int x, int y, std::span<const std::uint8_t> block) {
   glyph_log_.Restore(block.subspan(0, BlockBytes(width, height)), x, y, pixels_);
 }
 
-void CopyBox(std::span<const std::uint8_t> from, const Framebuffer::DirtyBox& box,
-             std::span<std::uint8_t> to) {
+void CopyBox(std::span<const std::uint8_t> from, const Box& box, std::span<std::uint8_t> to) {
   if (box.Empty()) return;
-  const int width = box.x2 - box.x1 + 1;
+  const int width = box.Width();
   for (int y = box.y1; y <= box.y2; ++y) {
     const std::size_t start = static_cast<std::size_t>(y) * kScreenWidth + box.x1;
     std::copy_n(from.begin() + start, width, to.begin() + start);

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <span>
 
+#include "gfx/box.h"
 #include "gfx/glyph_log.h"
 #include "text/text.h"
 
@@ -12,6 +13,7 @@ namespace velmora {
 
 inline constexpr int kScreenWidth = 640;
 inline constexpr int kScreenHeight = 480;
+inline constexpr Box kWholeScreen{0, 0, kScreenWidth - 1, kScreenHeight - 1};
 inline constexpr std::size_t kScreenPixels = std::size_t{kScreenWidth} * kScreenHeight;
 
 // The drawing state that every operation reads: one place, as the kernel kept it.
@@ -43,11 +45,7 @@ class Framebuffer {
 
   // The box around every pixel drawn since the last TakeDirty (empty when
   // none was); SetBkColor and Reset count as the whole screen.
-  struct DirtyBox {
-    int x1 = kScreenWidth, y1 = kScreenHeight, x2 = -1, y2 = -1;
-    bool Empty() const { return x2 < x1; }
-  };
-  DirtyBox TakeDirty();
+  Box TakeDirty();
 
   void SetBkColor(int color);
   void SetColor(int color);
@@ -80,13 +78,12 @@ class Framebuffer {
   // The fill pattern expanded to eight full screen rows, one per tile row, so
   // a fill is a copy of row pieces (of whole blocks when it spans the width).
   std::array<std::uint8_t, std::size_t{8} * kScreenWidth> fill_rows_{};
-  DirtyBox dirty_;
+  Box dirty_;
   // GetImage, which changes no pixel, still hands the log what a block shows.
   mutable GlyphLog glyph_log_;
 };
 
 // Copies the pixels in `box` from one frame's indices to another's.
-void CopyBox(std::span<const std::uint8_t> from, const Framebuffer::DirtyBox& box,
-             std::span<std::uint8_t> to);
+void CopyBox(std::span<const std::uint8_t> from, const Box& box, std::span<std::uint8_t> to);
 
 }  // namespace velmora

@@ -21,19 +21,19 @@ Pixel* RowAt(const PixelTarget& target, int x, int y) {
 }
 
 template <typename Pixel>
-void FillRect(const PixelTarget& target, const PixelRect& rect, std::uint32_t value) {
-  for (int y = rect.y; y < rect.y + rect.height; ++y) {
-    std::fill_n(RowAt<Pixel>(target, rect.x, y), rect.width, static_cast<Pixel>(value));
+void FillBox(const PixelTarget& target, const Box& box, std::uint32_t value) {
+  for (int y = box.y1; y <= box.y2; ++y) {
+    std::fill_n(RowAt<Pixel>(target, box.x1, y), box.Width(), static_cast<Pixel>(value));
   }
 }
 
 // The frame box `box`, enlarged into the window, each window row expanded
 // straight from the frame's indices.
 template <typename Pixel>
-PixelRect DrawBox(const FrameImage& frame, const Framebuffer::DirtyBox& box,
-                  const TargetColors& colors, const PixelTarget& target, ExpandPath path) {
-  const PixelRect rect = WindowRect(box, target.width, target.height);
-  if (rect.width <= 0 || rect.height <= 0) return {};
+Box DrawBox(const FrameImage& frame, const Box& box, const TargetColors& colors,
+            const PixelTarget& target, ExpandPath path) {
+  const Box rect = WindowBox(box, target.width, target.height);
+  if (rect.Empty()) return {};
   const FrameLayout layout = LayoutInWindow(target.width, target.height);
   const int scale = layout.scale;
   std::array<std::uint32_t, 16> palette = colors.palette;
@@ -41,14 +41,14 @@ PixelRect DrawBox(const FrameImage& frame, const Framebuffer::DirtyBox& box,
   const std::size_t window_bytes =
       static_cast<std::size_t>(target.width) * target.height * sizeof(Pixel);
   const RowExpander expander(palette, sizeof(Pixel), scale, path, window_bytes >= kStreamBytes);
-  const int first_column = (rect.x - layout.left) / scale;
-  const int count = rect.width / scale;
-  for (int row = rect.y; row < rect.y + rect.height; ++row) {
+  const int first_column = (rect.x1 - layout.left) / scale;
+  const int count = rect.Width() / scale;
+  for (int row = rect.y1; row <= rect.y2; ++row) {
     const int y = (row - layout.top) / scale;
     const std::uint8_t* source =
         frame.indices.data() + static_cast<std::ptrdiff_t>(y) * kScreenWidth + first_column;
     expander.Expand(source, count,
-                    reinterpret_cast<std::uint8_t*>(RowAt<Pixel>(target, rect.x, row)));
+                    reinterpret_cast<std::uint8_t*>(RowAt<Pixel>(target, rect.x1, row)));
   }
   return rect;
 }
@@ -58,14 +58,14 @@ void DrawBorders(const TargetColors& colors, const PixelTarget& target) {
   const FrameLayout layout = LayoutInWindow(target.width, target.height);
   const int below = layout.top + layout.shown_height;
   const int right = layout.left + layout.shown_width;
-  const PixelRect borders[] = {
-      {0, 0, target.width, layout.top},
-      {0, below, target.width, target.height - below},
-      {0, layout.top, layout.left, layout.shown_height},
-      {right, layout.top, target.width - right, layout.shown_height},
+  const Box borders[] = {
+      Box::OfSize(0, 0, target.width, layout.top),
+      Box::OfSize(0, below, target.width, target.height - below),
+      Box::OfSize(0, layout.top, layout.left, layout.shown_height),
+      Box::OfSize(right, layout.top, target.width - right, layout.shown_height),
   };
-  for (const PixelRect& border : borders) {
-    if (border.width > 0 && border.height > 0) FillRect<Pixel>(target, border, colors.border);
+  for (const Box& border : borders) {
+    if (!border.Empty()) FillBox<Pixel>(target, border, colors.border);
   }
 }
 
@@ -92,11 +92,8 @@ FrameLayout LayoutInWindow(int window_width, int window_height) {
   return layout;
 }
 
-PixelRect WindowRect(Framebuffer::DirtyBox box, int window_width, int window_height) {
-  box.x1 = std::max(box.x1, 0);
-  box.y1 = std::max(box.y1, 0);
-  box.x2 = std::min(box.x2, kScreenWidth - 1);
-  box.y2 = std::min(box.y2, kScreenHeight - 1);
+Box WindowBox(Box box, int window_width, int window_height) {
+  box = Intersection(box, kWholeScreen);
   const FrameLayout layout = LayoutInWindow(window_width, window_height);
   const int scale = layout.scale;
   // A window narrower or lower than the frame has scale 1, so it cuts the
@@ -107,16 +104,15 @@ PixelRect WindowRect(Framebuffer::DirtyBox box, int window_width, int window_hei
   const int y2 = std::min(layout.top + (box.y2 + 1) * scale, layout.top + layout.shown_height);
   if (box.Empty() || x2 <= x1 || y2 <= y1) return {};
   assert((x2 - x1) % scale == 0);
-  return {x1, y1, x2 - x1, y2 - y1};
+  return {x1, y1, x2 - 1, y2 - 1};
 }
 
-PixelRect ScaleFrame(const FrameImage& frame, const TargetColors& colors, const PixelTarget& target,
-                     ExpandPath path) {
+Box ScaleFrame(const FrameImage& frame, const TargetColors& colors, const PixelTarget& target,
+               ExpandPath path) {
   CheckArguments(frame, target);
   FillBorders(colors, target);
-  ScaleFrameBox(frame, Framebuffer::DirtyBox{0, 0, kScreenWidth - 1, kScreenHeight - 1}, colors,
-                target, path);
-  return {0, 0, target.width, target.height};
+  ScaleFrameBox(frame, kWholeScreen, colors, target, path);
+  return Box::OfSize(0, 0, target.width, target.height);
 }
 
 void FillBorders(const TargetColors& colors, const PixelTarget& target) {
@@ -127,8 +123,8 @@ void FillBorders(const TargetColors& colors, const PixelTarget& target) {
   }
 }
 
-PixelRect ScaleFrameBox(const FrameImage& frame, const Framebuffer::DirtyBox& box,
-                        const TargetColors& colors, const PixelTarget& target, ExpandPath path) {
+Box ScaleFrameBox(const FrameImage& frame, const Box& box, const TargetColors& colors,
+                  const PixelTarget& target, ExpandPath path) {
   CheckArguments(frame, target);
   return target.bytes_per_pixel == 4 ? DrawBox<std::uint32_t>(frame, box, colors, target, path)
                                      : DrawBox<std::uint16_t>(frame, box, colors, target, path);

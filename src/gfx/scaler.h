@@ -52,15 +52,6 @@ TargetColors MapColors(MapRgb map) {
   return colors;
 }
 
-// A box of window pixels; empty when width or height is 0.
-struct PixelRect {
-  int x = 0;
-  int y = 0;
-  int width = 0;
-  int height = 0;
-  friend bool operator==(const PixelRect&, const PixelRect&) = default;
-};
-
 // What is drawn: the frame's palette indices (kScreenWidth x kScreenHeight),
 // index 0 shown in `background`'s colour.
 struct FrameImage {
@@ -71,12 +62,12 @@ struct FrameImage {
 // The whole window: the frame enlarged and placed by LayoutInWindow, the
 // rest in the border colour. Returns the window's rectangle. `path` only
 // chooses the instructions; every path writes the same pixels.
-PixelRect ScaleFrame(const FrameImage& frame, const TargetColors& colors, const PixelTarget& target,
-                     ExpandPath path = FastestPath());
+Box ScaleFrame(const FrameImage& frame, const TargetColors& colors, const PixelTarget& target,
+               ExpandPath path = FastestPath());
 
 // The window pixels that show the frame pixels in `box` (frame
 // coordinates): what ScaleFrameBox writes. Empty when the window shows none.
-PixelRect WindowRect(Framebuffer::DirtyBox box, int window_width, int window_height);
+Box WindowBox(Box box, int window_width, int window_height);
 
 // The window outside the frame, in the border colour.
 void FillBorders(const TargetColors& colors, const PixelTarget& target);
@@ -84,8 +75,7 @@ void FillBorders(const TargetColors& colors, const PixelTarget& target);
 // Only the frame pixels in `box` (frame coordinates), enlarged, where the
 // window shows them; the borders are left alone. Returns the window pixels
 // written, empty when the window shows none of the box.
-PixelRect ScaleFrameBox(const FrameImage& frame, const Framebuffer::DirtyBox& box,
-                        const TargetColors& colors, const PixelTarget& target,
-                        ExpandPath path = FastestPath());
+Box ScaleFrameBox(const FrameImage& frame, const Box& box, const TargetColors& colors,
+                  const PixelTarget& target, ExpandPath path = FastestPath());
 
 }  // namespace velmora

@@ -54,7 +54,7 @@ void ShowInfoBox(MenuState& menu, SubmenuState& submenu, const std::array<Text, 
   ShowLegendSet(4);
   DialogActive = false;
   LogMessage(lines[0]);
-  constexpr ScreenBox kSaved = kInfoBoxSaved;
+  constexpr Box kSaved = kInfoBoxSaved;
   submenu.SavedImageSize =
       static_cast<std::uint16_t>(ImageSize(kSaved.x1, kSaved.y1, kSaved.x2, kSaved.y2));
   submenu.SavedImage = AllocBlock(submenu.SavedImageSize);

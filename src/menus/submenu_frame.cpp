@@ -15,7 +15,7 @@ void DrawSubmenuFrame() {
 
 void DrawSubmenuBar(std::uint8_t row) {
   SetFillStyle(kSolidFill, kBlue);
-  const ScreenBox& bar = kSubmenuRows[row - 1].bar;
+  const Box& bar = kSubmenuRows[row - 1].bar;
   Bar(bar.x1, bar.y1, bar.x2, bar.y2);
 }
 

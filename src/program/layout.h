@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "gfx/box.h"
+
 namespace velmora {
 
 // Where the program draws, one name per area; corners are inclusive, as the
@@ -12,18 +14,14 @@ struct ScreenPoint {
   int x, y;
 };
 
-struct ScreenBox {
-  int x1, y1, x2, y2;
-};
-
 // The patterned panel behind everything: down to the log strip when the log
 // is shown, else down to the bottom edge with the record listing over it.
-inline constexpr ScreenBox kWorkPanelLog{5, 5, 634, 400};
-inline constexpr ScreenBox kWorkPanelListing{5, 5, 634, 474};
+inline constexpr Box kWorkPanelLog{5, 5, 634, 400};
+inline constexpr Box kWorkPanelListing{5, 5, 634, 474};
 
 // The menu bar, its titles' text row and the underline under each title
 // (index 0 is title 1, "Soubor").
-inline constexpr ScreenBox kMenuBar{9, 9, 630, 27};
+inline constexpr Box kMenuBar{9, 9, 630, 27};
 inline constexpr int kMenuTitleY = 17;
 struct TitleUnderline {
   int x1, x2;
@@ -39,17 +37,17 @@ inline constexpr int kInformationTitle = kMenuTitleCount - 1;
 
 // The clock box at the right of the menu bar; the time text starts at
 // kClockText and the day-and-night glyph stands kClockGlyphOffset left of it.
-inline constexpr ScreenBox kClockBox{550, 11, 628, 25};
+inline constexpr Box kClockBox{550, 11, 628, 25};
 inline constexpr ScreenPoint kClockText{557, 15};
 inline constexpr int kClockGlyphOffset = 20;
 
 // The Information submenu below its title: the frame, the labels' column and
 // its three rows, each a label's text row and the bar that highlights it.
-inline constexpr ScreenBox kSubmenuFrame{350, 30, 435, 70};
+inline constexpr Box kSubmenuFrame{350, 30, 435, 70};
 inline constexpr int kSubmenuLabelX = 353;
 struct SubmenuRowPlace {
   int label_y;
-  ScreenBox bar;
+  Box bar;
 };
 inline constexpr std::array<SubmenuRowPlace, 3> kSubmenuRows = {{
     {38, {351, 31, 434, 44}},
@@ -65,21 +63,21 @@ inline constexpr int kAuthorRow = 3;
 // The information boxes: the box, the block saved under it (one pixel more on
 // every side, so the frame's outer line goes back too) and the column its
 // lines are centred on.
-inline constexpr ScreenBox kInfoBox{220, 190, 420, 290};
-inline constexpr ScreenBox kInfoBoxSaved{219, 189, 421, 291};
+inline constexpr Box kInfoBox{220, 190, 420, 290};
+inline constexpr Box kInfoBoxSaved{219, 189, 421, 291};
 inline constexpr int kInfoBoxTextX = 320;
 
 // The exit question: its box, the question (drawn twice, the shadow one pixel
 // right and down) and the answer hint.
-inline constexpr ScreenBox kExitBox{240, 220, 400, 260};
+inline constexpr Box kExitBox{240, 220, 400, 260};
 inline constexpr ScreenPoint kExitQuestion{320, 230};
 inline constexpr ScreenPoint kExitHint{320, 245};
 
 // The password gate: its box, the prompt, the input field and the centre of
 // the field's text.
-inline constexpr ScreenBox kGateBox{224, 100, 416, 132};
+inline constexpr Box kGateBox{224, 100, 416, 132};
 inline constexpr ScreenPoint kGatePrompt{320, 106};
-inline constexpr ScreenBox kGateField{228, 112, 412, 128};
+inline constexpr Box kGateField{228, 112, 412, 128};
 inline constexpr ScreenPoint kGateFieldText{320, 120};
 
 // The message log's strip: nine 8-pixel rows, oldest at the top; a new line is
@@ -96,7 +94,7 @@ inline constexpr int kLogTextBaseline = 475;
 // kListingColumnStep while left of kListingColumnEnd, offset by kListingLeft.
 // ".." stands at the first name's place when the directory gives nothing,
 // ">>>" at kListingMore when names are left over.
-inline constexpr ScreenBox kListingBox{10, 400, 629, 469};
+inline constexpr Box kListingBox{10, 400, 629, 469};
 inline constexpr int kListingLeft = 20;
 inline constexpr int kListingTop = 410;
 inline constexpr int kListingRowStep = 8;

@@ -13,9 +13,9 @@ namespace {
 // The box around the pixels in `box` that differ from what the host shows;
 // empty when none does. A loop repaints more than it changes (the selected
 // title's underline beside the clock), so the box is narrowed row by row.
-Framebuffer::DirtyBox ChangedWithin(const GraphKernel& kernel, const Framebuffer::DirtyBox& box) {
+Box ChangedWithin(const GraphKernel& kernel, const Box& box) {
   const std::span<const std::uint8_t> pixels = kernel.screen.Pixels();
-  Framebuffer::DirtyBox changed;
+  Box changed;
   const auto width = static_cast<std::size_t>(box.x2) - static_cast<std::size_t>(box.x1) + 1;
   for (int y = box.y1; y <= box.y2; ++y) {
     const auto row = pixels.begin() + static_cast<std::ptrdiff_t>(y) * kScreenWidth;
@@ -27,10 +27,7 @@ Framebuffer::DirtyBox ChangedWithin(const GraphKernel& kernel, const Framebuffer
     const auto first = std::mismatch(row + box.x1, row + box.x2 + 1, shown + box.x1).first;
     int last = box.x2;
     while (row[last] == shown[last]) --last;
-    changed.x1 = std::min(changed.x1, static_cast<int>(first - row));
-    changed.x2 = std::max(changed.x2, last);
-    changed.y1 = std::min(changed.y1, y);
-    changed.y2 = y;
+    changed = Union(changed, {static_cast<int>(first - row), y, last, y});
   }
   return changed;
 }
@@ -88,9 +85,9 @@ bool GraphicsOpen() {
 bool PresentIfChanged() {
   GraphKernel& kernel = Kernel();
   if (!kernel.open) return false;
-  const Framebuffer::DirtyBox box = kernel.screen.TakeDirty();
+  const Box box = kernel.screen.TakeDirty();
   const std::uint8_t background = kernel.screen.State().background;
-  Framebuffer::DirtyBox changed{0, 0, kScreenWidth - 1, kScreenHeight - 1};
+  Box changed = kWholeScreen;
   if (!kernel.presented_pixels.empty() && background == kernel.presented_background) {
     if (box.Empty()) return false;
     changed = ChangedWithin(kernel, box);

@@ -56,7 +56,7 @@ class Host {
   // Every pixel that differs from the last presentation lies in `changed`
   // (the whole frame on the first presentation after OpenDisplay and when
   // index 0's colour changed), so a host may convert and send only that.
-  virtual void Present(const Framebuffer& frame, const Framebuffer::DirtyBox& changed) = 0;
+  virtual void Present(const Framebuffer& frame, const Box& changed) = 0;
 
   // Why the program waits: for a key (a polling loop or a key read), or for the
   // end of a pause. Only the scripted host cares: a script that has run out

@@ -1,21 +1,15 @@
 #include "support/surface_probe.h"
 
-#include <algorithm>
-
 namespace velmora {
 
-PixelBox BoundsOfPixelsOtherThan(const Framebuffer& frame, std::uint8_t background) {
-  PixelBox box{kScreenWidth, kScreenHeight, -1, -1};
+Box BoundsOfPixelsOtherThan(const Framebuffer& frame, std::uint8_t background) {
+  Box box;
   for (int y = 0; y < kScreenHeight; ++y) {
     for (int x = 0; x < kScreenWidth; ++x) {
-      if (frame.At(x, y) == background) continue;
-      box.left = std::min(box.left, x);
-      box.top = std::min(box.top, y);
-      box.right = std::max(box.right, x);
-      box.bottom = std::max(box.bottom, y);
+      if (frame.At(x, y) != background) box = Union(box, {x, y, x, y});
     }
   }
-  return box.right < 0 ? PixelBox{} : box;
+  return box;
 }
 
 bool AllPixelsAre(const Framebuffer& frame, int x1, int y1, int x2, int y2, std::uint8_t color) {

@@ -6,14 +6,8 @@
 
 namespace velmora {
 
-struct PixelBox {
-  int left = 0, top = 0, right = -1, bottom = -1;
-  bool Empty() const { return right < left; }
-  friend bool operator==(const PixelBox&, const PixelBox&) = default;
-};
-
 // The smallest box around every pixel whose index is not `background`.
-PixelBox BoundsOfPixelsOtherThan(const Framebuffer& frame, std::uint8_t background);
+Box BoundsOfPixelsOtherThan(const Framebuffer& frame, std::uint8_t background);
 
 // True when every pixel of the box, corners included, has `color`.
 bool AllPixelsAre(const Framebuffer& frame, int x1, int y1, int x2, int y2, std::uint8_t color);

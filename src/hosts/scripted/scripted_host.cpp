@@ -150,7 +150,7 @@ void ScriptedHost::CloseDisplay() {
   display_open_ = false;
 }
 
-void ScriptedHost::Present(const Framebuffer& frame, const Framebuffer::DirtyBox& changed) {
+void ScriptedHost::Present(const Framebuffer& frame, const Box& changed) {
   last_frame_ = frame;
   last_changed_ = changed;
   ++present_count_;

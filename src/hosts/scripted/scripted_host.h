@@ -72,7 +72,7 @@ class ScriptedHost : public Host {
 
   bool OpenDisplay() override;
   void CloseDisplay() override;
-  void Present(const Framebuffer& frame, const Framebuffer::DirtyBox& changed) override;
+  void Present(const Framebuffer& frame, const Box& changed) override;
   void WaitEvents(int wait_ms, WaitFor reason, std::vector<InputEvent>& events) override;
   std::int64_t SteadyMs() override { return now_ms_; }
   LocalTime Now() override;
@@ -88,7 +88,7 @@ class ScriptedHost : public Host {
   bool DisplayOpen() const { return display_open_; }
   int PresentCount() const { return present_count_; }
   const Framebuffer& LastFrame() const { return last_frame_; }
-  const Framebuffer::DirtyBox& LastChanged() const { return last_changed_; }
+  const Box& LastChanged() const { return last_changed_; }
   const std::vector<CapturedFrame>& Shots() const { return shots_; }
   const std::string& Transcript() const { return transcript_; }
   int ConsoleClears() const { return console_clears_; }
@@ -110,7 +110,7 @@ class ScriptedHost : public Host {
   int present_count_ = 0;
   int console_clears_ = 0;
   Framebuffer last_frame_;
-  Framebuffer::DirtyBox last_changed_;
+  Box last_changed_;
   std::vector<CapturedFrame> shots_;
   std::string transcript_;
   std::vector<std::string> problems_;

@@ -27,7 +27,7 @@ std::optional<std::int64_t> FullscreenSwitch::NextTickMs() const {
 void FullscreenSwitch::Start(SDL_Window* window, std::int64_t now_ms) {
   under_way_ = true;
   give_up_ms_ = now_ms + kSwitchWaitMs;
-  const std::optional<DesktopRect> inside = InsideOf(window);
+  const std::optional<Box> inside = InsideOf(window);
   by_sdl_ = !inside;
   if (by_sdl_) {
     const bool fullscreen = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
@@ -39,7 +39,7 @@ void FullscreenSwitch::Start(SDL_Window* window, std::int64_t now_ms) {
     windowed_ = *inside;
     SDL_Rect display{};
     SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window)), &display);
-    wanted_ = {display.x, display.y, display.w, display.h};
+    wanted_ = Box::OfSize(display.x, display.y, display.w, display.h);
     by_window_manager_ = WindowManagerHasFullscreen(window);
   } else {
     wanted_ = windowed_;
@@ -54,8 +54,8 @@ void FullscreenSwitch::Start(SDL_Window* window, std::int64_t now_ms) {
 bool FullscreenSwitch::CameAbout(SDL_Window* window) {
   if (by_sdl_) return true;
   if (!by_window_manager_) return placement_.Reached(window);
-  const std::optional<DesktopRect> inside = InsideOf(window);
-  return !inside || SameRect(*inside, wanted_);
+  const std::optional<Box> inside = InsideOf(window);
+  return !inside || *inside == wanted_;
 }
 
 void FullscreenSwitch::Tick(SDL_Window* window, std::int64_t now_ms) {

@@ -6,7 +6,6 @@
 #include <optional>
 
 #include "hosts/sdl/x_window.h"
-#include "hosts/shared/window_fit.h"
 
 namespace velmora {
 
@@ -46,8 +45,8 @@ class FullscreenSwitch {
   bool by_window_manager_ = false;
   // Off X11: SDL's own switch, whose state SDL knows.
   bool by_sdl_ = false;
-  DesktopRect windowed_;  // the inside before fullscreen, on the desktop
-  DesktopRect wanted_;    // the inside the switch under way waits for
+  Box windowed_;  // the inside before fullscreen, on the desktop
+  Box wanted_;    // the inside the switch under way waits for
   InsidePlacement placement_;
   std::int64_t give_up_ms_ = 0;
 };

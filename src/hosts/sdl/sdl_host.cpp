@@ -145,7 +145,7 @@ void SdlHost::CloseDisplay() {
   video_.End();
 }
 
-void SdlHost::Present(const Framebuffer& frame, const Framebuffer::DirtyBox& changed) {
+void SdlHost::Present(const Framebuffer& frame, const Box& changed) {
   if (window_ == nullptr || DisplayLost()) return;
   CopyBox(frame.Pixels(), changed, shown_);
   shown_glyphs_.assign(frame.Glyphs().begin(), frame.Glyphs().end());
@@ -153,7 +153,7 @@ void SdlHost::Present(const Framebuffer& frame, const Framebuffer::DirtyBox& cha
   Draw(changed);
 }
 
-void SdlHost::Draw(const Framebuffer::DirtyBox& changed) {
+void SdlHost::Draw(const Box& changed) {
   if (presenter_ != nullptr) {
     int width = 0;
     int height = 0;
@@ -177,16 +177,15 @@ void SdlHost::Draw(const Framebuffer::DirtyBox& changed) {
   // A new surface (after a resize) holds nothing of the last frame.
   const bool whole = redraw_ || surface != drawn_surface_ || surface->w != drawn_width_ ||
                      surface->h != drawn_height_;
-  const PixelRect rect = whole
-                             ? ScaleFrame({shown_, shown_background_}, colors, target)
-                             : ScaleFrameBox({shown_, shown_background_}, changed, colors, target);
+  const Box rect = whole ? ScaleFrame({shown_, shown_background_}, colors, target)
+                         : ScaleFrameBox({shown_, shown_background_}, changed, colors, target);
   if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
   redraw_ = false;
   drawn_surface_ = surface;
   drawn_width_ = surface->w;
   drawn_height_ = surface->h;
-  if (rect.width <= 0 || rect.height <= 0) return;
-  const SDL_Rect sent{rect.x, rect.y, rect.width, rect.height};
+  if (rect.Empty()) return;
+  const SDL_Rect sent{rect.x1, rect.y1, rect.Width(), rect.Height()};
   SDL_UpdateWindowSurfaceRects(window_, &sent, 1);
 }
 
@@ -230,7 +229,7 @@ void SdlHost::HandleQueued(SDL_Event& event, bool have_event, std::vector<InputE
   if (handled) keys_.Flush(events);
   commands_.Tick(window_, SteadyMs());
   // A window on its way to another size is drawn once it has it.
-  if (redraw_ && !commands_.Switching()) Draw(Framebuffer::DirtyBox{});
+  if (redraw_ && !commands_.Switching()) Draw(Box{});
 }
 
 bool SdlHost::BreakTaken() {

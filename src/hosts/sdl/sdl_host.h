@@ -61,7 +61,7 @@ class SdlHost final : public Host {
 
   bool OpenDisplay() override;
   void CloseDisplay() override;
-  void Present(const Framebuffer& frame, const Framebuffer::DirtyBox& changed) override;
+  void Present(const Framebuffer& frame, const Box& changed) override;
   void WaitEvents(int wait_ms, WaitFor reason, std::vector<InputEvent>& events) override;
   std::int64_t SteadyMs() override;
   LocalTime Now() override;
@@ -74,7 +74,7 @@ class SdlHost final : public Host {
   // Converts what changed of the frame last presented into the window
   // surface and sends it; the whole window after an expose, a resize or a
   // new surface.
-  void Draw(const Framebuffer::DirtyBox& changed);
+  void Draw(const Box& changed);
   void Handle(const SDL_Event& event, std::vector<InputEvent>& events);
   // Handles everything SDL has queued, after `event` when `have_event`.
   void HandleQueued(SDL_Event& event, bool have_event, std::vector<InputEvent>& events);

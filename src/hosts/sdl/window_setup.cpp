@@ -100,7 +100,7 @@ Frame FrameOf(SDL_Window* window) {
 
 // Where the window manager said nothing of its frame, SDL cannot know where
 // the inside ends up; the server can.
-void PlaceInside(SDL_Window* window, const DesktopRect& inside) {
+void PlaceInside(SDL_Window* window, const Box& inside) {
   InsidePlacement placement;
   placement.Ask(window, inside, false);
   const Uint32 start = SDL_GetTicks();
@@ -110,12 +110,12 @@ void PlaceInside(SDL_Window* window, const DesktopRect& inside) {
   }
 }
 
-DesktopRect UsableArea(int display) {
+Box UsableArea(int display) {
   SDL_Rect usable{};
   if (SDL_GetDisplayUsableBounds(display, &usable) != 0) {
     SDL_GetDisplayBounds(display, &usable);
   }
-  return {usable.x, usable.y, usable.w, usable.h};
+  return Box::OfSize(usable.x, usable.y, usable.w, usable.h);
 }
 
 // Drawn once for the process, ahead of the window when the host can.
@@ -128,8 +128,8 @@ std::vector<std::uint32_t>& PreparedIcon() {
 
 FittedWindow CreateFittedWindow(const char* title, Uint32 flags) {
   const WindowPlacement first = FitWindow(UsableArea(0), {});
-  SDL_Window* window = SDL_CreateWindow(title, first.inside.x, first.inside.y, first.inside.width,
-                                        first.inside.height, flags);
+  SDL_Window* window = SDL_CreateWindow(title, first.inside.x1, first.inside.y1,
+                                        first.inside.Width(), first.inside.Height(), flags);
   if (window == nullptr) return {};
   // Before the window is placed: SDL moves it again to set the hints, by a
   // place it takes for the frame's, which a window manager that reports no
@@ -142,8 +142,8 @@ FittedWindow CreateFittedWindow(const char* title, Uint32 flags) {
   if (frame.assumed) {
     PlaceInside(window, fitted.inside);
   } else {
-    SDL_SetWindowSize(window, fitted.inside.width, fitted.inside.height);
-    SDL_SetWindowPosition(window, fitted.inside.x, fitted.inside.y);
+    SDL_SetWindowSize(window, fitted.inside.Width(), fitted.inside.Height());
+    SDL_SetWindowPosition(window, fitted.inside.x1, fitted.inside.y1);
   }
   return {window, fitted.fits};
 }

@@ -44,10 +44,6 @@ unsigned long Channel(std::uint8_t value, unsigned long mask) {
   return scaled << shift;
 }
 
-bool Overlap(const PixelRect& a, const PixelRect& b) {
-  return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
-}
-
 std::int64_t SteadyMs() {
   timespec now{};
   clock_gettime(CLOCK_MONOTONIC, &now);
@@ -175,7 +171,7 @@ void X11Presenter::FreeImage() {
   image_ = nullptr;
 }
 
-void X11Presenter::WaitUntilRead(Segment& segment, const PixelRect& rect, bool round_trip) {
+void X11Presenter::WaitUntilRead(Segment& segment, const Box& rect, bool round_trip) {
   unsigned long last = 0;
   for (const Segment::Put& put : segment.puts) {
     if (Overlap(put.read, rect)) last = std::max(last, put.serial);
@@ -200,11 +196,11 @@ void X11Presenter::WaitUntilRead(Segment& segment, const PixelRect& rect, bool r
   });
 }
 
-void X11Presenter::PutBands(const FrameImage& frame, const Framebuffer::DirtyBox& box, bool whole) {
+void X11Presenter::PutBands(const FrameImage& frame, const Box& box, bool whole) {
   const PixelTarget target{reinterpret_cast<std::uint8_t*>(image_->data), image_->bytes_per_line,
                            image_->bits_per_pixel / 8, image_->width, image_->height};
   if (whole) {
-    WaitUntilRead(image_segment_, {0, 0, target.width, target.height}, false);
+    WaitUntilRead(image_segment_, Box::OfSize(0, 0, target.width, target.height), false);
     FillBorders(colors_, target);
   }
   const std::size_t frame_bytes = static_cast<std::size_t>(image_->bytes_per_line) * target.height;
@@ -212,37 +208,37 @@ void X11Presenter::PutBands(const FrameImage& frame, const Framebuffer::DirtyBox
   const int band_rows = (kScreenHeight + bands - 1) / bands;
   bool first = true;
   for (int top = box.y1; top <= box.y2; top += band_rows) {
-    const Framebuffer::DirtyBox rows{box.x1, top, box.x2, std::min(top + band_rows - 1, box.y2)};
-    PixelRect put = WindowRect(rows, target.width, target.height);
-    if (put.width <= 0 || put.height <= 0) continue;
+    const Box rows{box.x1, top, box.x2, std::min(top + band_rows - 1, box.y2)};
+    Box put = WindowBox(rows, target.width, target.height);
+    if (put.Empty()) continue;
     if (whole) {
       // The borders beside, above and below the frame go with its bands.
-      const int y1 = first ? 0 : put.y;
-      const int y2 = rows.y2 == box.y2 ? target.height : put.y + put.height;
-      put = {0, y1, target.width, y2 - y1};
+      const int y1 = first ? 0 : put.y1;
+      const int y2 = rows.y2 == box.y2 ? target.height - 1 : put.y2;
+      put = {0, y1, target.width - 1, y2};
     }
     first = false;
     WaitUntilRead(image_segment_, put, false);
     ScaleFrameBox(frame, rows, colors_, target);
-    XShmPutImage(display_, window_, gc_, image_, put.x, put.y, put.x, put.y,
-                 static_cast<unsigned>(put.width), static_cast<unsigned>(put.height), True);
+    XShmPutImage(display_, window_, gc_, image_, put.x1, put.y1, put.x1, put.y1,
+                 static_cast<unsigned>(put.Width()), static_cast<unsigned>(put.Height()), True);
     image_segment_.puts.push_back({put, NextRequest(display_) - 1});
   }
   XFlush(display_);
 }
 
-bool X11Presenter::PutThroughRing(const FrameImage& frame, const Framebuffer::DirtyBox& box,
-                                  const PixelRect& rect) {
+bool X11Presenter::PutThroughRing(const FrameImage& frame, const Box& box, const Box& rect) {
   const int bytes_per_pixel = image_->bits_per_pixel / 8;
-  const int pitch = (rect.width * bytes_per_pixel + 3) & ~3;
-  const std::size_t bytes = static_cast<std::size_t>(pitch) * rect.height;
+  const int pitch = (rect.Width() * bytes_per_pixel + 3) & ~3;
+  const std::size_t bytes = static_cast<std::size_t>(pitch) * rect.Height();
   if (bytes > kRingBoxBytes) return false;
   if (ring_next_ + bytes > ring_.bytes) ring_next_ = 0;
-  const PixelRect read{static_cast<int>(ring_next_), 0, static_cast<int>(bytes), 1};
+  // The ring's bytes it takes, as a box one row high.
+  const Box read = Box::OfSize(static_cast<int>(ring_next_), 0, static_cast<int>(bytes), 1);
   WaitUntilRead(ring_, read, true);
   char* pixels = ring_.info.shmaddr + ring_next_;
   XImage* image =
-      MakeRecord(display_, visual_, depth_, &ring_.info, pixels, rect.width, rect.height);
+      MakeRecord(display_, visual_, depth_, &ring_.info, pixels, rect.Width(), rect.Height());
   if (image == nullptr) return false;
   if (image->bytes_per_line != pitch) {
     FreeRecord(image);
@@ -253,11 +249,11 @@ bool X11Presenter::PutThroughRing(const FrameImage& frame, const Framebuffer::Di
                            bytes_per_pixel,
                            image_->width,
                            image_->height,
-                           rect.x,
-                           rect.y};
+                           rect.x1,
+                           rect.y1};
   ScaleFrameBox(frame, box, colors_, target);
-  XShmPutImage(display_, window_, gc_, image, 0, 0, rect.x, rect.y,
-               static_cast<unsigned>(rect.width), static_cast<unsigned>(rect.height), False);
+  XShmPutImage(display_, window_, gc_, image, 0, 0, rect.x1, rect.y1,
+               static_cast<unsigned>(rect.Width()), static_cast<unsigned>(rect.Height()), False);
   ring_.puts.push_back({read, NextRequest(display_) - 1});
   XFlush(display_);
   FreeRecord(image);
@@ -265,19 +261,19 @@ bool X11Presenter::PutThroughRing(const FrameImage& frame, const Framebuffer::Di
   return true;
 }
 
-bool X11Presenter::Present(const FrameImage& frame, const Framebuffer::DirtyBox& changed,
-                           bool whole, int width, int height) {
+bool X11Presenter::Present(const FrameImage& frame, const Box& changed, bool whole, int width,
+                           int height) {
   if (DisplayLost()) return true;
   if (image_ == nullptr || width != image_->width || height != image_->height) {
     if (!MakeImage(width, height)) return false;
     whole = true;
   }
   if (whole) {
-    PutBands(frame, {0, 0, kScreenWidth - 1, kScreenHeight - 1}, true);
+    PutBands(frame, kWholeScreen, true);
     return true;
   }
-  const PixelRect rect = WindowRect(changed, width, height);
-  if (rect.width <= 0 || rect.height <= 0) return true;
+  const Box rect = WindowBox(changed, width, height);
+  if (rect.Empty()) return true;
   if (!PutThroughRing(frame, changed, rect)) PutBands(frame, changed, false);
   return true;
 }

@@ -39,8 +39,7 @@ class X11Presenter {
   // window now `width` x `height` (another size is another image, drawn
   // whole). False when no image of that size could be made: the caller
   // presents some other way from then on.
-  bool Present(const FrameImage& frame, const Framebuffer::DirtyBox& changed, bool whole, int width,
-               int height);
+  bool Present(const FrameImage& frame, const Box& changed, bool whole, int width, int height);
 
  private:
   // A shared-memory segment attached on both sides, and the puts from it
@@ -51,7 +50,7 @@ class X11Presenter {
     XShmSegmentInfo info{};
     std::size_t bytes = 0;
     struct Put {
-      PixelRect read;
+      Box read;
       unsigned long serial;
     };
     std::vector<Put> puts;
@@ -65,11 +64,10 @@ class X11Presenter {
   // Waits until no put from `segment` the server may still be reading
   // overlaps `rect`: for their completion events, or with `round_trip` for
   // the server's answer to a round trip.
-  void WaitUntilRead(Segment& segment, const PixelRect& rect, bool round_trip);
-  void PutBands(const FrameImage& frame, const Framebuffer::DirtyBox& box, bool whole);
+  void WaitUntilRead(Segment& segment, const Box& rect, bool round_trip);
+  void PutBands(const FrameImage& frame, const Box& box, bool whole);
   // A box of the window through the ring; false when it does not fit.
-  bool PutThroughRing(const FrameImage& frame, const Framebuffer::DirtyBox& box,
-                      const PixelRect& rect);
+  bool PutThroughRing(const FrameImage& frame, const Box& box, const Box& rect);
 
   Display* display_;
   Window window_;

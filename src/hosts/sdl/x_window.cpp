@@ -23,14 +23,14 @@ XWindow XWindowOf(SDL_Window* window) {
   return {info.info.x11.display, info.info.x11.window};
 }
 
-void MoveResize(const XWindow& x, const DesktopRect& rect) {
-  XMoveResizeWindow(x.display, x.window, rect.x, rect.y, static_cast<unsigned>(rect.width),
-                    static_cast<unsigned>(rect.height));
+void MoveResize(const XWindow& x, const Box& rect) {
+  XMoveResizeWindow(x.display, x.window, rect.x1, rect.y1, static_cast<unsigned>(rect.Width()),
+                    static_cast<unsigned>(rect.Height()));
 }
 
 }  // namespace
 
-std::optional<DesktopRect> InsideOf(SDL_Window* window) {
+std::optional<Box> InsideOf(SDL_Window* window) {
   const XWindow x = XWindowOf(window);
   if (x.display == nullptr) return std::nullopt;
   Window root = 0;
@@ -41,19 +41,14 @@ std::optional<DesktopRect> InsideOf(SDL_Window* window) {
   unsigned height = 0;
   unsigned border = 0;
   unsigned depth = 0;
-  DesktopRect inside;
+  int left = 0;
+  int top = 0;
   if (XGetGeometry(x.display, x.window, &root, &x_in_parent, &y_in_parent, &width, &height, &border,
                    &depth) == 0 ||
-      XTranslateCoordinates(x.display, x.window, root, 0, 0, &inside.x, &inside.y, &child) == 0) {
+      XTranslateCoordinates(x.display, x.window, root, 0, 0, &left, &top, &child) == 0) {
     return std::nullopt;
   }
-  inside.width = static_cast<int>(width);
-  inside.height = static_cast<int>(height);
-  return inside;
-}
-
-bool SameRect(const DesktopRect& a, const DesktopRect& b) {
-  return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
+  return Box::OfSize(left, top, static_cast<int>(width), static_cast<int>(height));
 }
 
 bool WindowManagerHasFullscreen(SDL_Window* window) {
@@ -103,7 +98,7 @@ void AskWindowManagerFullscreen(SDL_Window* window, bool fullscreen) {
   XFlush(x.display);
 }
 
-void InsidePlacement::Ask(SDL_Window* window, const DesktopRect& wanted, bool raise) {
+void InsidePlacement::Ask(SDL_Window* window, const Box& wanted, bool raise) {
   wanted_ = wanted;
   asked_ = wanted;
   corrected_ = false;
@@ -115,11 +110,11 @@ void InsidePlacement::Ask(SDL_Window* window, const DesktopRect& wanted, bool ra
 }
 
 bool InsidePlacement::Reached(SDL_Window* window) {
-  const std::optional<DesktopRect> inside = InsideOf(window);
-  if (!inside || SameRect(*inside, wanted_)) return true;
-  if (!corrected_ && inside->width == wanted_.width && inside->height == wanted_.height) {
-    asked_.x += wanted_.x - inside->x;
-    asked_.y += wanted_.y - inside->y;
+  const std::optional<Box> inside = InsideOf(window);
+  if (!inside || *inside == wanted_) return true;
+  if (!corrected_ && inside->Width() == wanted_.Width() && inside->Height() == wanted_.Height()) {
+    asked_ = Box::OfSize(asked_.x1 + wanted_.x1 - inside->x1, asked_.y1 + wanted_.y1 - inside->y1,
+                         asked_.Width(), asked_.Height());
     corrected_ = true;
     const XWindow x = XWindowOf(window);
     MoveResize(x, asked_);

@@ -4,7 +4,7 @@
 
 #include <optional>
 
-#include "hosts/shared/window_fit.h"
+#include "gfx/box.h"
 
 namespace velmora {
 
@@ -13,9 +13,7 @@ namespace velmora {
 
 // The window's inside as the server has it, in root coordinates; nullopt
 // off X11 or when the server does not say.
-std::optional<DesktopRect> InsideOf(SDL_Window* window);
-
-bool SameRect(const DesktopRect& a, const DesktopRect& b);
+std::optional<Box> InsideOf(SDL_Window* window);
 
 // True when an EWMH window manager runs and lists the fullscreen state
 // among those it keeps (_NET_SUPPORTED).
@@ -28,14 +26,14 @@ void AskWindowManagerFullscreen(SDL_Window* window, bool fullscreen);
 // lower and to the right by the frame: Reached asks again, that much less.
 class InsidePlacement {
  public:
-  void Ask(SDL_Window* window, const DesktopRect& wanted, bool raise);
+  void Ask(SDL_Window* window, const Box& wanted, bool raise);
   // True once the inside is where it was asked to be (always off X11); asks
   // once more when only its place is off.
   bool Reached(SDL_Window* window);
 
  private:
-  DesktopRect wanted_;
-  DesktopRect asked_;
+  Box wanted_;
+  Box asked_;
   bool corrected_ = false;
 };
 

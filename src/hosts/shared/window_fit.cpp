@@ -6,9 +6,9 @@
 
 namespace velmora {
 
-WindowPlacement FitWindow(const DesktopRect& work_area, const WindowBorders& borders) {
-  const int free_width = work_area.width - borders.left - borders.right;
-  const int free_height = work_area.height - borders.top - borders.bottom;
+WindowPlacement FitWindow(const Box& work_area, const WindowBorders& borders) {
+  const int free_width = work_area.Width() - borders.left - borders.right;
+  const int free_height = work_area.Height() - borders.top - borders.bottom;
   const int scale = std::max(1, std::min(free_width / kScreenWidth, free_height / kScreenHeight));
   const int width = kScreenWidth * scale;
   const int height = kScreenHeight * scale;
@@ -17,7 +17,8 @@ WindowPlacement FitWindow(const DesktopRect& work_area, const WindowBorders& bor
   const int left = std::max(0, (free_width - width) / 2);
   const int top = std::max(0, (free_height - height) / 2);
   return {scale,
-          {work_area.x + borders.left + left, work_area.y + borders.top + top, width, height},
+          Box::OfSize(work_area.x1 + borders.left + left, work_area.y1 + borders.top + top, width,
+                      height),
           free_width >= kScreenWidth && free_height >= kScreenHeight};
 }
 

@@ -1,14 +1,8 @@
 #pragma once
 
-namespace velmora {
+#include "gfx/box.h"
 
-// A rectangle on the desktop, in its pixels.
-struct DesktopRect {
-  int x = 0;
-  int y = 0;
-  int width = 0;
-  int height = 0;
-};
+namespace velmora {
 
 // The frame the window manager puts around a window's inside.
 struct WindowBorders {
@@ -25,9 +19,9 @@ struct WindowBorders {
 // whole display, where nothing of the frame is cut off.
 struct WindowPlacement {
   int scale = 1;
-  DesktopRect inside;
+  Box inside;
   bool fits = true;
 };
-WindowPlacement FitWindow(const DesktopRect& work_area, const WindowBorders& borders);
+WindowPlacement FitWindow(const Box& work_area, const WindowBorders& borders);
 
 }  // namespace velmora

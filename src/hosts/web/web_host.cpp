@@ -64,7 +64,7 @@ void WebHost::CloseDisplay() {
   PageCloseDisplay();
 }
 
-void WebHost::Present(const Framebuffer& frame, const Framebuffer::DirtyBox& changed) {
+void WebHost::Present(const Framebuffer& frame, const Box& changed) {
   if (!open_) return;
   static const TargetColors colors = MapColors([](Rgb rgb) {
     // Little-endian memory: R, G, B, A in that byte order.
@@ -72,9 +72,9 @@ void WebHost::Present(const Framebuffer& frame, const Framebuffer::DirtyBox& cha
   });
   const PixelTarget target{reinterpret_cast<std::uint8_t*>(rgba_.data()), kScreenWidth * 4, 4,
                            kScreenWidth, kScreenHeight};
-  const PixelRect written =
+  const Box written =
       ScaleFrameBox({frame.Pixels(), frame.State().background}, changed, colors, target);
-  PagePresent(rgba_.data(), written.x, written.y, written.width, written.height);
+  PagePresent(rgba_.data(), written.x1, written.y1, written.Width(), written.Height());
 }
 
 void WebHost::TakeQueued(std::vector<InputEvent>& events) {

@@ -27,7 +27,7 @@ class WebHost final : public Host {
 
   bool OpenDisplay() override;
   void CloseDisplay() override;
-  void Present(const Framebuffer& frame, const Framebuffer::DirtyBox& changed) override;
+  void Present(const Framebuffer& frame, const Box& changed) override;
   void WaitEvents(int wait_ms, WaitFor reason, std::vector<InputEvent>& events) override;
   std::int64_t SteadyMs() override;
   LocalTime Now() override;

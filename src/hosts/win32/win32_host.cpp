@@ -193,7 +193,7 @@ void Win32Host::CloseDisplay() {
   while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE) != 0) DispatchMessageW(&message);
 }
 
-void Win32Host::Present(const Framebuffer& frame, const Framebuffer::DirtyBox& changed) {
+void Win32Host::Present(const Framebuffer& frame, const Box& changed) {
   if (window_ == nullptr) return;
   CopyBox(frame.Pixels(), changed, shown_);
   shown_background_ = frame.State().background;
@@ -208,7 +208,7 @@ void Win32Host::Present(const Framebuffer& frame, const Framebuffer::DirtyBox& c
   ValidateRect(window_, &drawn);
 }
 
-RECT Win32Host::Draw(HDC dc, const Framebuffer::DirtyBox* box) {
+RECT Win32Host::Draw(HDC dc, const Box* box) {
   RECT client{};
   GetClientRect(window_, &client);
   const int scale = FrameScale(client.right, client.bottom);

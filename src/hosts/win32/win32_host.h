@@ -54,7 +54,7 @@ class Win32Host final : public Host {
 
   bool OpenDisplay() override;
   void CloseDisplay() override;
-  void Present(const Framebuffer& frame, const Framebuffer::DirtyBox& changed) override;
+  void Present(const Framebuffer& frame, const Box& changed) override;
   void WaitEvents(int wait_ms, WaitFor reason, std::vector<InputEvent>& events) override;
   std::int64_t SteadyMs() override;
   LocalTime Now() override;
@@ -72,7 +72,7 @@ class Win32Host final : public Host {
   // Draws the frame last presented into `dc`: the whole client area with
   // the borders, or only `box` of the frame, enlarged; returns the client
   // area's part drawn.
-  RECT Draw(HDC dc, const Framebuffer::DirtyBox* box);
+  RECT Draw(HDC dc, const Box* box);
   // Dispatches everything queued; true once events arrived.
   bool PumpMessages();
 
