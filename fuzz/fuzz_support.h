@@ -8,6 +8,7 @@
 #include <random>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 namespace velmora::fuzz {
 
@@ -18,19 +19,31 @@ inline void Require(bool holds, const char* property) {
   std::abort();
 }
 
-// A fresh directory for the whole fuzzing run, removed at exit.
+// A fresh directory for the whole fuzzing run, removed at exit. Its owner is
+// the static itself: a handler registered with atexit would run after the
+// path was destroyed, and left the directory behind.
+class ScratchDir {
+ public:
+  ScratchDir()
+      : path_(std::filesystem::temp_directory_path() /
+              ("velmora-fuzz-" + std::to_string(std::random_device()()))) {
+    std::filesystem::create_directories(path_);
+  }
+  ~ScratchDir() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+  }
+  ScratchDir(const ScratchDir&) = delete;
+  ScratchDir& operator=(const ScratchDir&) = delete;
+  const std::filesystem::path& Path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
 inline const std::filesystem::path& RunDir() {
-  static const std::filesystem::path dir = [] {
-    const std::filesystem::path path = std::filesystem::temp_directory_path() /
-                                       ("velmora-fuzz-" + std::to_string(std::random_device()()));
-    std::filesystem::create_directories(path);
-    std::atexit([] {
-      std::error_code ignored;
-      std::filesystem::remove_all(RunDir(), ignored);
-    });
-    return path;
-  }();
-  return dir;
+  static const ScratchDir dir;
+  return dir.Path();
 }
 
 inline void WriteBytes(const std::filesystem::path& path, std::string_view bytes) {

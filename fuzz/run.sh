@@ -20,16 +20,23 @@ mkdir -p "$build/findings" "$build/logs"
 
 run_one() {
   local target=$1 seconds=$2 build=$3 seeds=$4
-  mkdir -p "$build/corpus/$target"
+  local scratch=$build/scratch/$target left
+  rm -rf "$scratch"
+  mkdir -p "$build/corpus/$target" "$scratch"
   # Standard output closed: the programs' own console lines are no finding.
-  if "$build/fuzz_$target" "$build/corpus/$target" "$seeds/$target" \
+  # Their temporary files go to a folder of their own, removed here however
+  # the run ended; one that a clean end left holding anything is a finding.
+  if TMPDIR=$scratch "$build/fuzz_$target" "$build/corpus/$target" "$seeds/$target" \
     -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -close_fd_mask=1 \
     -print_final_stats=1 -artifact_prefix="$build/findings/$target-" \
     >"$build/logs/$target.log" 2>&1; then
     verdict="0 findings"
+    left=$(find "$scratch" -mindepth 1 -maxdepth 1 -printf '%f\n' | head -n 1)
+    [ -z "$left" ] || verdict="FINDING: left $left in its temporary folder"
   else
     verdict="FINDING (see $build/logs/$target.log)"
   fi
+  rm -rf "$scratch"
   runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$build/logs/$target.log")
   printf '%-12s %10s executions in %ss   %s\n' "$target" "${runs:-?}" "$seconds" "$verdict"
   [ "$verdict" = "0 findings" ]

@@ -40,6 +40,9 @@ TEST(ShortNamesTest, MapsHostNamesToDosNames) {
   const std::vector<ShortNameCase> cases = {
       {"valid apart from case", {"notes.txt", "Readme", "A"}, {"NOTES.TXT", "README", "A"}},
       {"allowed punctuation", {"a-b_c!~1.$$$", "{x}@'`.^#%"}, {"A-B_C!~1.$$$", "{X}@'`.^#%"}},
+      {"every character a short name may hold",
+       {"!#$%&'().-@^", "_`{}~.&()", "abcdefgh.ijk", "lmnopqrs.tuv", "wxyz0123.456", "789"},
+       {"!#$%&'().-@^", "_`{}~.&()", "ABCDEFGH.IJK", "LMNOPQRS.TUV", "WXYZ0123.456", "789"}},
       {"long base", {"verylongname.text"}, {"VERYLO~1.TEX"}},
       {"blanks removed", {"a long name.txt", "my file"}, {"ALONGN~1.TXT", "MYFILE~1"}},
       {"blank in the extension", {"x.tx t"}, {"X~1.TXT"}},
@@ -50,7 +53,9 @@ TEST(ShortNamesTest, MapsHostNamesToDosNames) {
        {".profile", ".hidden.txt"},
        {"PROFIL~1", "HIDDEN~1.TXT"}},
       {"nothing left of the base", {" .txt"}, {"_~1.TXT"}},
-      {"forbidden characters", {"a+b.txt", "x=y"}, {"A_B~1.TXT", "X_Y~1"}},
+      {"forbidden characters",
+       {"a+b.txt", "x=y", "\"*,/:;<", ">?[\\]|\x7F"},
+       {"A_B~1.TXT", "X_Y~1", "______~1", "______~2"}},
       {"one _ per UTF-8 character",
        {"\xCE\xA9"
         "aj.txt",
@@ -157,6 +162,31 @@ TEST(ShortNamesTest, KeepTheLastNumberedTailsAtTheirFullLength) {
   EXPECT_EQ(short_names[10], "LONGN~11.T");
   EXPECT_TRUE(std::regex_match(short_names[11], std::regex("LO[0-9A-F]{4}~1\\.T")))
       << short_names[11];
+}
+
+// A hashed tail whose name is taken goes on to the next number with the same
+// digits, and only once all nine are taken to other digits.
+TEST(ShortNamesTest, AHashedTailThatIsTakenProbesTheNextNumbers) {
+  const std::vector<std::string> pair = {"record 0.txt", "record 1.txt"};
+  const std::string first_choice = ShortNames(pair, 1)[1];
+  ASSERT_TRUE(std::regex_match(first_choice, std::regex("RE[0-9A-F]{4}~1\\.TXT"))) << first_choice;
+  const auto with_number = [&](int number) {
+    std::string name = first_choice;
+    name[7] = static_cast<char>('0' + number);
+    return name;
+  };
+  for (const int taken : {1, 2, 5, 8, 9}) {
+    SCOPED_TRACE(taken);
+    std::vector<std::string> host_names = pair;
+    for (int number = 1; number <= taken; ++number) host_names.push_back(with_number(number));
+    const std::string given = ShortNames(host_names, 1)[1];
+    if (taken < 9) {
+      EXPECT_EQ(given, with_number(taken + 1));
+    } else {
+      EXPECT_TRUE(std::regex_match(given, std::regex("RE[0-9A-F]{4}~[1-9]\\.TXT"))) << given;
+      EXPECT_NE(given.substr(0, 6), first_choice.substr(0, 6));
+    }
+  }
 }
 
 class FindTest : public ::testing::Test {

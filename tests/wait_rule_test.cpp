@@ -119,5 +119,37 @@ TEST(WaitRuleTest, ABreakEndsAKeyWaitAtOnce) {
   EXPECT_EQ(host.waits_ms.size(), 2u) << "the break ended the wait it came in";
 }
 
+// A wait gone wrong fails a scripted run within moments instead of spinning:
+// waits that never move the clock, or pauses long after the script's end (an
+// hour of them is still allowed).
+TEST(WaitRuleTest, WaitsThatGoNowhereFailTheScriptedRun) {
+  struct Case {
+    const char* what;
+    const char* script;
+    int wait_ms;
+    Host::WaitFor reason;
+    std::int64_t least_ms;  // the clock at the failure, at least
+  };
+  for (const Case& c : {
+           Case{"idle waits of no length", "wait:5000", 0, Host::WaitFor::kKey, 0},
+           Case{"pauses of no length", "x", 0, Host::WaitFor::kPauseEnd, 0},
+           Case{"pauses past the script's end", "", 1000, Host::WaitFor::kPauseEnd, 3'600'000},
+       }) {
+    SCOPED_TRACE(c.what);
+    ScriptedHost host(kQuarterPast, ParseScript(c.script));
+    std::vector<InputEvent> events;
+    int waits = 0;
+    try {
+      for (; waits < 100'000; ++waits) {
+        events.clear();
+        host.WaitEvents(c.wait_ms, c.reason, events);
+      }
+    } catch (const ScriptStalled&) {
+    }
+    EXPECT_LT(waits, 10'000);
+    EXPECT_GE(host.SteadyMs(), c.least_ms);
+  }
+}
+
 }  // namespace
 }  // namespace velmora

@@ -5,17 +5,21 @@
 # apart; the console and the exit code must be the same too. On a screen of
 # twice the frame's size or more, the window may show the frame enlarged: the
 # replay's frames are enlarged by the window's factor before the comparison.
+# Then every way of a break, each of which must end the program with 255
+# within 2 s: the window closed in every screen and in fullscreen, and
+# natively also signals and the display lost at any moment (the window
+# destroyed, the connection killed, the server stopped or killed).
 # RUNNER starts both programs (wine-run.sh for the Windows build); the break
-# case then closes the window; natively the break cases are signals and the
-# display lost (the window destroyed, the connection or the server killed).
-# WM "openbox" runs the sessions under that window manager: a Windows window
-# too large for the screen with its frame starts maximized, which only a
-# window manager does.
+# cases are then the window's close only. WM "openbox" runs all of it under
+# that window manager: a Windows window too large for the screen with its
+# frame starts maximized, which only a window manager does.
 #
-# usage: run_window_test.sh VELMORA2 VELMORA2_REPLAY E2E_DIR [WORK_DIR [WxH [RUNNER [WM]]]]
+# BREAK_WM runs the break cases once more under that window manager.
+#
+# usage: run_window_test.sh VELMORA2 VELMORA2_REPLAY E2E_DIR [WORK_DIR [WxH [RUNNER [WM [BREAK_WM]]]]]
 set -euo pipefail
 
-usage="usage: run_window_test.sh VELMORA2 VELMORA2_REPLAY E2E_DIR [WORK_DIR [WxH [RUNNER [WM]]]]"
+usage="usage: run_window_test.sh VELMORA2 VELMORA2_REPLAY E2E_DIR [WORK_DIR [WxH [RUNNER [WM [BREAK_WM]]]]]"
 program=$(realpath "${1:?$usage}")
 replay=$(realpath "${2:?$usage}")
 readonly here=${3:?$usage}
@@ -41,20 +45,31 @@ fail() {
 # shellcheck source=tests/e2e/virtual_display.sh
 source "$(dirname "$0")/virtual_display.sh"
 require_tools "run_window_test (skipped)" "$skip" Xvfb xdotool xwd convert compare
-readonly wm=${7:-}
-[[ -z $wm ]] || require_tools "run_window_test (skipped)" "$skip" "$wm" xprop
+wm=${7:-}
+readonly break_wm=${8:-}
+for tool in "$wm" "$break_wm"; do
+  [[ -z $tool ]] || require_tools "run_window_test (skipped)" "$skip" "$tool" xprop
+done
 wm_pid=""
 trap 'stop_processes; [[ -z $wm_pid ]] || kill "$wm_pid" 2>/dev/null || true' EXIT
 
-start_virtual_display "${screen_size}x24" "$work" || fail "Xvfb did not start (see $work/xvfb.log)"
-if [[ -n $wm ]]; then
-  "$wm" --config-file "$here/openbox-rc.xml" >"$work/wm.log" 2>&1 &
+# The display, and the window manager when one is asked for; started again
+# after a break case that ended the server.
+start_display() {
+  start_virtual_display "${screen_size}x24" "$work" || fail "Xvfb did not start (see $work/xvfb.log)"
+  [[ -z $wm ]] || start_wm
+}
+start_wm() {
+  "$wm" --config-file "$here/openbox-rc.xml" >>"$work/wm.log" 2>&1 &
   wm_pid=$!
   for _ in $(seq 100); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && return 0
     sleep 0.05
   done
-fi
+  fail "$wm did not start (see $work/wm.log)"
+}
+
+start_display
 
 # The session's steps: "keys:WORDS" for xdotool and the same keys as script
 # words for the replay, or "shot:NAME".
@@ -162,37 +177,69 @@ run_session every_key "$here/listing" \
   "keys:shift+u=U shift+n=N" shot:shift_n_refused \
   "keys:u=u F7=F7"
 
-# run_break NAME ACTION [IGNORED]: the program at its main menu (started with
-# the signal IGNORED ignored, when given), then ACTION PID WINDOW; it must end
-# through the break path: exit code 255, the console ending with "^C" and a
-# line end, nothing from Xlib on standard error.
+# run_break NAME CONFIG KEYS ACTION [IGNORED]: the program in CONFIG's folder
+# (started with the signal IGNORED ignored, when given), KEYS typed to reach
+# a screen, then ACTION PID WINDOW; it must end through the break path within
+# 2 s of the moment ACTION sets in break_at: exit code 255, the console
+# ending with "^C" and a line end, nothing from Xlib on standard error. An
+# action that stops the server leaves it in stopped_server, killed here.
+break_at=""
+stopped_server=""
 run_break() {
-  local name=$1 action=$2 ignored=${3:-}
-  local dir=$work/break-$name
+  local name=$1 config=$2 keys=$3 action=$4 ignored=${5:-}
+  local dir=$work/break-$name${wm:+-$wm}
   mkdir -p "$dir"
   (
-    cd "$here/listing"
+    cd "$config"
     if [[ -n $ignored ]]; then trap '' "$ignored"; fi
     exec "${runner[@]}" "$program"
   ) >"$dir/real.out" 2>"$dir/real.err" &
   program_pid=$!
-  local window
+  local window key
   window=$(wait_for_window "$title") || fail "break $name: no window (see $dir/real.err)"
   sleep 0.3
+  for key in $keys; do xdotool key --delay 40 "$key"; done
+  [[ -z $keys ]] || sleep 0.4
+  break_at=$EPOCHREALTIME
   "$action" "$program_pid" "$window"
+  for _ in $(seq 80); do
+    kill -0 "$program_pid" 2>/dev/null || break
+    sleep 0.025
+  done
+  local ms=$(((${EPOCHREALTIME/./} - ${break_at/./}) / 1000)) alive=0
+  kill -0 "$program_pid" 2>/dev/null && alive=1
+  if [[ -n $stopped_server ]]; then
+    { kill -KILL "$stopped_server" && wait "$stopped_server"; } 2>/dev/null || true
+    stopped_server=""
+    xvfb_pid=""
+  fi
+  if ((alive)); then
+    kill -KILL "$program_pid"
+    fail "break $name: still running ${ms} ms after the break"
+  fi
   local code=0
   wait "$program_pid" || code=$?
   program_pid=""
+  ((ms <= 2000)) || fail "break $name: ended ${ms} ms after the break, beyond 2 s"
   [[ $code -eq 255 ]] || fail "break $name: exit code $code, expected 255 (see $dir/real.err)"
   [[ $(tail -c 3 "$dir/real.out" | od -An -tx1 | tr -d ' \n') == 5e430a ]] ||
     fail "break $name: the console does not end with ^C and a line end"
   ! grep -q '^X' "$dir/real.err" || fail "break $name: Xlib's own message (see $dir/real.err)"
-  echo "run_window_test: break $name: ok"
+  echo "run_window_test: break $name${wm:+ under $wm}: 255 after ${ms} ms: ok"
+  if [[ -z $xvfb_pid ]]; then
+    [[ -z $wm_pid ]] || { kill "$wm_pid" 2>/dev/null || true; wait "$wm_pid" 2>/dev/null || true; }
+    start_display
+  fi
 }
 
 interrupt() { kill -INT "$1"; }
+terminate() { kill -TERM "$1"; }
 hang_up() { kill -HUP "$1"; }
-close_politely() { close_window "$2" || fail "could not ask the window to close"; }
+# The bound from the moment the request has gone to the server.
+close_politely() {
+  close_window "$2" || fail "could not ask the window to close"
+  break_at=$EPOCHREALTIME
+}
 # The window destroyed by another client: the next request for it is refused
 # (BadWindow).
 destroy_window() { xdotool windowclose "$2"; }
@@ -204,6 +251,7 @@ interrupt_ignored() {
   kill -INT "$1"
   sleep 0.5
   kill -0 "$1" 2>/dev/null || fail "break interrupt_ignored: an ignored SIGINT ended the program"
+  break_at=$EPOCHREALTIME
   kill -TERM "$1"
 }
 kill_server() {
@@ -211,39 +259,63 @@ kill_server() {
   xvfb_pid=""
 }
 # The server stops answering just as the break comes, so the teardown after
-# "^C" waits on it: the program must still end within the break's 2 s; the
-# server is killed only afterwards.
+# "^C" waits on it; the server is killed only after the bound.
 stop_server_at_break() {
   kill -STOP "$xvfb_pid"
-  local start=$EPOCHREALTIME
+  stopped_server=$xvfb_pid
   kill -INT "$1"
-  for _ in $(seq 40); do
-    kill -0 "$1" 2>/dev/null || break
-    sleep 0.05
-  done
-  local alive=0
-  kill -0 "$1" 2>/dev/null && alive=1
-  local ms=$(((${EPOCHREALTIME/./} - ${start/./}) / 1000))
-  { kill -KILL "$xvfb_pid" && wait "$xvfb_pid"; } 2>/dev/null || true
-  xvfb_pid=""
-  [[ $alive -eq 0 ]] || fail "break stop_server_at_break: still running ${ms} ms after the break"
-  echo "run_window_test: break stop_server_at_break: ended ${ms} ms after the break"
+}
+# The close request on its way, then the server stopped (the teardown waits on
+# it, as when it went away under SDL's teardown) or ended.
+stop_server_at_close() {
+  close_politely "$@"
+  sleep 0.02
+  kill -STOP "$xvfb_pid"
+  stopped_server=$xvfb_pid
+}
+kill_server_at_close() {
+  close_politely "$@"
+  kill_server
 }
 
-# Ctrl-C in the terminal, or closing the window, while the main menu waits;
-# natively also the terminal closed, a signal ignored at start, and the
+# Every way a break comes, as a table: name | the configuration's folder |
+# keys that reach the screen | the action [| a signal ignored at start].
+# The window closed in every screen and in fullscreen; Ctrl-C in the
+# terminal, SIGTERM, the terminal closed, a signal ignored at start; the
 # display lost every way: the window destroyed, the connection killed, the
-# server stopped while the teardown needs it, the server ended (each leaving
-# no display behind).
-if [[ ${#runner[@]} -gt 0 ]]; then
-  run_break close close_politely
-else
-  run_break interrupt interrupt
-  run_break hang_up hang_up
-  run_break interrupt_ignored interrupt_ignored INT
-  run_break destroy_window destroy_window
-  run_break kill_client kill_client
-  run_break stop_server_at_break stop_server_at_break
-  start_virtual_display "${screen_size}x24" "$work" || fail "Xvfb did not start again"
-  run_break kill_server kill_server
+# server stopped while the teardown needs it, the server ended at any
+# moment (each leaving no display behind; the next case gets a new one).
+# Under wine the window's close only, in every screen.
+listing=$here/listing
+with_password=$here/log_with_password
+run_breaks() {
+  while IFS='|' read -r name config keys action ignored; do
+    [[ -n $name ]] || continue
+    if [[ ${#runner[@]} -gt 0 && $action != close_politely ]]; then continue; fi
+    run_break "$name" "$config" "$keys" "$action" "$ignored"
+  done <<CASES
+close_gate|$with_password||close_politely
+close_menu|$listing||close_politely
+close_submenu|$listing|i|close_politely
+close_box|$listing|Left i a|close_politely
+close_question|$listing|F10|close_politely
+close_fullscreen|$listing|alt+Return|close_politely
+interrupt|$listing||interrupt
+terminate|$listing|i|terminate
+hang_up|$listing||hang_up
+interrupt_ignored|$listing||interrupt_ignored|INT
+destroy_window|$listing||destroy_window
+kill_client|$listing|F10|kill_client
+stop_server_at_break|$listing||stop_server_at_break
+stop_server_at_close|$listing|alt+Return|stop_server_at_close
+kill_server|$listing||kill_server
+kill_server_in_fullscreen|$listing|alt+Return|kill_server
+kill_server_at_close|$listing|i a|kill_server_at_close
+CASES
+}
+run_breaks
+if [[ -n $break_wm ]]; then
+  wm=$break_wm
+  start_wm
+  run_breaks
 fi

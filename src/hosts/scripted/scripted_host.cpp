@@ -9,6 +9,11 @@
 namespace velmora {
 namespace {
 
+// A loop that draws makes a few waits of no length in a row, never this many.
+constexpr int kMostStalledWaits = 1000;
+// Far beyond the program's longest pause, well within a test's patience.
+constexpr std::int64_t kMostRunOnMs = 3'600'000;
+
 // Days since 1970-01-01 of a proleptic Gregorian date, and back.
 std::int64_t DaysFromCivil(int year, int month, int day) {
   year -= month <= 2;
@@ -157,6 +162,7 @@ void ScriptedHost::Present(const Framebuffer& frame, const Box& changed) {
 }
 
 void ScriptedHost::WaitEvents(int wait_ms, WaitFor reason, std::vector<InputEvent>& events) {
+  const std::size_t first_step = cursor_;
   bool clock_set = false;
   while (cursor_ < steps_.size()) {
     const ScriptStep& step = steps_[cursor_];
@@ -187,7 +193,10 @@ void ScriptedHost::WaitEvents(int wait_ms, WaitFor reason, std::vector<InputEven
   const bool idle = events.empty() && reason == WaitFor::kKey;
   idle_key_waits_ = idle ? idle_key_waits_ + 1 : 0;
   // A set clock ends the wait at once, as the desktop host's does.
-  if (!events.empty() || clock_set) return;
+  if (!events.empty() || clock_set) {
+    stalled_waits_ = 0;
+    return;
+  }
   if (cursor_ == steps_.size() && reason == WaitFor::kKey && now_ms_ >= due_ms_) {
     throw ScriptExhausted();
   }
@@ -205,6 +214,18 @@ void ScriptedHost::WaitEvents(int wait_ms, WaitFor reason, std::vector<InputEven
   }
   step_ms = std::max<std::int64_t>(step_ms, 0);
   now_ms_ += step_ms;
+  CheckProgress(step_ms > 0 || cursor_ != first_step);
+}
+
+void ScriptedHost::CheckProgress(bool progressed) {
+  stalled_waits_ = progressed ? 0 : stalled_waits_ + 1;
+  if (stalled_waits_ > kMostStalledWaits) {
+    throw ScriptStalled(Fill(Tr("the program waited {1} times in a row without the clock moving"),
+                             {std::to_string(stalled_waits_)}));
+  }
+  if (cursor_ == steps_.size() && now_ms_ - due_ms_ > kMostRunOnMs) {
+    throw ScriptStalled(Tr("the program still waits an hour after the script's last step"));
+  }
 }
 
 LocalTime ScriptedHost::Now() {

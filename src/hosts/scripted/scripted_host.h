@@ -56,6 +56,15 @@ class ScriptExhausted : public std::runtime_error {
       : std::runtime_error("the key script ended while the program waits for a key") {}
 };
 
+// Thrown when the program's waits go nowhere: many in a row that neither move
+// the virtual clock nor take a step, or the clock running on for an hour past
+// the script's last step. A wrong wait then fails a run at once instead of
+// spinning for ever.
+class ScriptStalled : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
 struct CapturedFrame {
   std::string name;
   Framebuffer frame;
@@ -98,6 +107,9 @@ class ScriptedHost : public Host {
   int KeysLeft() const;
 
  private:
+  // Throws ScriptStalled when the waits have gone nowhere too long.
+  void CheckProgress(bool progressed);
+
   LocalTime start_;
   std::vector<ScriptStep> steps_;
   std::size_t cursor_ = 0;
@@ -105,6 +117,7 @@ class ScriptedHost : public Host {
   std::int64_t due_ms_ = 0;
   std::int64_t wall_offset_ms_ = 0;  // how far the wall clock was set
   int idle_key_waits_ = 0;           // key waits in a row that found nothing
+  int stalled_waits_ = 0;            // waits in a row that changed nothing
   bool display_available_ = true;
   bool display_open_ = false;
   int present_count_ = 0;

@@ -188,6 +188,10 @@ void Win32Host::CloseDisplay() {
   if (window_ == nullptr) return;
   const HWND window = window_;
   window_ = nullptr;
+  // After a break the process ends and takes its window along; destroying it
+  // first can wait on a window manager (wine's X11 driver waits two seconds
+  // for one that is not there).
+  if (break_taken_) return;
   DestroyWindow(window);
   MSG message;
   while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE) != 0) DispatchMessageW(&message);
@@ -441,6 +445,7 @@ void Win32Host::ConsoleClear() {
 }
 
 void Win32Host::BreakEnding() {
+  break_taken_ = true;
   ArmBreakWatchdog();
 }
 

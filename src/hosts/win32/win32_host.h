@@ -82,6 +82,7 @@ class Win32Host final : public Host {
   };
 
   HWND window_ = nullptr;
+  bool break_taken_ = false;
   HANDLE console_out_ = nullptr;
   bool real_console_ = false;
   Win32KeyTranslator keys_;
