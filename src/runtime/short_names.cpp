@@ -102,20 +102,19 @@ class NameParts {
   static constexpr std::size_t kBase = 6;
   static constexpr std::size_t kExtension = 3;
 
+  NameParts() = default;
   explicit NameParts(std::string_view chars) {
     chars.remove_prefix(std::min(chars.find_first_not_of('.'), chars.size()));
     const std::size_t dot = chars.rfind('.');
-    base_length_ = Keep(chars.substr(0, dot), kBase, 0);
-    if (dot != std::string_view::npos) {
-      extension_length_ = Keep(chars.substr(dot + 1), kExtension, kBase);
-    }
-    if (base_length_ == 0) {
-      key_ |= static_cast<std::uint64_t>('_');
-      base_length_ = 1;
-    }
+    if (Keep(chars.substr(0, dot), kBase, 0) == 0) key_ |= static_cast<std::uint64_t>('_');
+    if (dot != std::string_view::npos) Keep(chars.substr(dot + 1), kExtension, kBase);
   }
 
   std::uint64_t Key() const { return key_; }
+  // The key of the stem of the base's first `length` characters.
+  std::uint64_t StemAndExtension(std::size_t length) const {
+    return key_ & ~((~std::uint64_t{0} << (7 * length)) & ((std::uint64_t{1} << (7 * kBase)) - 1));
+  }
   // The names of different extensions or first characters never meet: every
   // name made of the parts starts with the base's first character while the
   // numbers stay below a million, and ends in the extension.
@@ -123,8 +122,8 @@ class NameParts {
     const auto extension = static_cast<std::uint32_t>(key_ >> (7 * kBase));
     return with_first_char ? extension << 7 | static_cast<std::uint32_t>(key_ & 127) : extension;
   }
-  std::size_t BaseLength() const { return base_length_; }
-  std::size_t ExtensionLength() const { return extension_length_; }
+  std::size_t BaseLength() const { return LengthAt(0, kBase); }
+  std::size_t ExtensionLength() const { return LengthAt(kBase, kExtension); }
   char Base(std::size_t i) const { return CharAt(i); }
   char Extension(std::size_t i) const { return CharAt(kBase + i); }
 
@@ -139,10 +138,14 @@ class NameParts {
     return kept;
   }
   char CharAt(std::size_t i) const { return static_cast<char>((key_ >> (7 * i)) & 127); }
+  // No character is 0, so the first 0 ends a part.
+  std::size_t LengthAt(std::size_t first, std::size_t limit) const {
+    std::size_t length = 0;
+    while (length < limit && CharAt(first + length) != 0) ++length;
+    return length;
+  }
 
   std::uint64_t key_ = 0;
-  std::size_t base_length_ = 0;
-  std::size_t extension_length_ = 0;
 };
 
 // The first `base_length` characters of the base, `tail`, and the extension.
@@ -160,18 +163,16 @@ ShortName MakeName(const NameParts& parts, std::size_t base_length, std::string_
   return name;
 }
 
-// The base shortened to leave room for "~number" within 8 characters.
+// How much of the base "~number" leaves room for within 8 characters.
+std::size_t StemLength(const NameParts& parts, int number) {
+  std::size_t tail_length = 1;
+  for (int rest = number; rest > 0; rest /= 10) ++tail_length;
+  return std::min(parts.BaseLength(), 8 - std::min<std::size_t>(tail_length, 8));
+}
+
 ShortName NumberedName(const NameParts& parts, int number) {
-  std::array<char, 12> tail{};
-  std::size_t digits = 0;
-  for (int rest = number; rest > 0; rest /= 10) ++digits;
-  tail[0] = '~';
-  for (std::size_t i = digits, rest = static_cast<std::size_t>(number); i > 0; --i, rest /= 10)
-    tail[i] = static_cast<char>('0' + rest % 10);
-  const std::size_t tail_length = digits + 1;
-  const std::size_t base_length =
-      std::min(parts.BaseLength(), 8 - std::min<std::size_t>(tail_length, 8));
-  return MakeName(parts, base_length, std::string_view(tail.data(), tail_length));
+  const std::string digits = std::to_string(number);
+  return MakeName(parts, StemLength(parts, number), "~" + digits);
 }
 
 std::uint32_t Fnv1a(std::string_view bytes, std::uint32_t hash = 2166136261U) {
@@ -183,67 +184,142 @@ std::uint32_t Fnv1a(std::string_view bytes, std::uint32_t hash = 2166136261U) {
 }
 
 std::uint64_t Mix(std::uint64_t x) {
+  x *= 0x9E3779B97F4A7C15U;
   x ^= x >> 32;
   x *= 0xD6E8FEB86659FD93U;
   return x ^ (x >> 32);
 }
 
-// The short names given so far: open addressing over a table at most half
-// full of their places in `names` and a part of their hash, so that a probe
-// seldom reads a name.
-class ShortNameSet {
+// Open addressing over a table kept at most half full, grown by doubling:
+// a node per entry would cost several times the memory and a cache miss per
+// look. `Key{}` marks a free slot and is never a key.
+template <typename Key, typename Value, typename Hash>
+class OpenTable {
  public:
-  explicit ShortNameSet(std::vector<ShortName>& names)
-      : names_(names), slots_(std::bit_ceil(std::max<std::size_t>(16, 2 * names.size()))) {}
-
-  // Gives `names[i]` to name `i` unless another name has it already; then
-  // returns that name's place, which the caller may hand over.
-  std::uint32_t* Claim(std::uint32_t i) {
-    const ShortName& name = names_[i];
-    std::uint64_t words[2] = {};
-    std::memcpy(words, name.chars.data(), name.chars.size());
-    const std::uint64_t hash = Mix(words[0] * 0x9E3779B97F4A7C15U ^ words[1] ^
-                                   static_cast<std::uint64_t>(name.length) << 40);
-    const auto check = static_cast<std::uint32_t>(hash >> 32);
+  // The value of `key`, `Value{}` when it is new; `inserted` tells which.
+  std::pair<Value*, bool> Get(const Key& key) {
+    if (2 * (size_ + 1) > slots_.size()) Grow();
     const std::size_t mask = slots_.size() - 1;
-    for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
-      Slot& at = slots_[slot];
-      if (at.place == 0) {
-        at = Slot{i + 1, check};
-        return nullptr;
+    for (std::size_t slot = Hash{}(key)&mask;; slot = (slot + 1) & mask) {
+      auto& [at_key, value] = slots_[slot];
+      if (at_key == key) return {&value, false};
+      if (at_key == Key{}) {
+        at_key = key;
+        ++size_;
+        return {&value, true};
       }
-      if (at.check == check && names_[at.place - 1] == name) return &at.place;
     }
   }
 
-  bool Insert(std::uint32_t i) { return Claim(i) == nullptr; }
+  template <typename Visit>
+  void ForEach(Visit visit) const {
+    for (const auto& [key, value] : slots_) {
+      if (!(key == Key{})) visit(key, value);
+    }
+  }
 
  private:
-  struct Slot {
-    std::uint32_t place = 0;  // 1 + the index of the name, 0 for a free slot
-    std::uint32_t check = 0;
+  void Grow() {
+    std::vector<std::pair<Key, Value>> old(std::max<std::size_t>(16, 2 * slots_.size()));
+    old.swap(slots_);
+    size_ = 0;
+    for (const auto& [key, value] : old) {
+      if (!(key == Key{})) *Get(key).first = value;
+    }
+  }
+
+  std::vector<std::pair<Key, Value>> slots_;
+  std::size_t size_ = 0;
+};
+
+struct HashWord {
+  std::size_t operator()(std::uint64_t word) const { return Mix(word); }
+};
+
+struct HashShortName {
+  std::size_t operator()(const ShortName& name) const {
+    std::uint64_t words[2] = {};
+    std::memcpy(words, name.chars.data(), name.chars.size());
+    return Mix(Mix(words[0]) ^ words[1] ^ static_cast<std::uint64_t>(name.length) << 40);
+  }
+};
+
+// The names generated ones could meet. Every generated name is a stem of at
+// most 6 characters, "~", a number without leading zeros and the extension,
+// and a name of that form tells its parts apart (the number follows the last
+// "~"), so the names are held as numbers per stem and extension, 64 to a
+// word: those of a base follow each other and share words.
+class TakenNames {
+ public:
+  // False when the name was taken already.
+  bool Take(std::uint64_t stem_and_extension, std::uint32_t number) {
+    const Block block{stem_and_extension | kInUse, number / 64};
+    std::uint64_t& bits = *blocks_.Get(block).first;
+    const std::uint64_t bit = std::uint64_t{1} << (number % 64);
+    if ((bits & bit) != 0) return false;
+    bits |= bit;
+    return true;
+  }
+
+  // A kept name of that form, so that no generated name takes it.
+  void TakeKept(const ShortName& name) {
+    const std::string_view chars = name.View();
+    const std::size_t dot = std::min(chars.find('.'), chars.size());
+    const std::string_view stem = chars.substr(0, dot);
+    const std::size_t tilde = stem.rfind('~');
+    if (tilde == std::string_view::npos || tilde > 6) return;
+    const std::string_view digits = stem.substr(tilde + 1);
+    if (digits.empty() || digits[0] == '0' ||
+        !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+      return;
+    std::uint64_t key = 0;
+    for (std::size_t i = 0; i < tilde; ++i) key |= PackedChar(stem[i], i);
+    const std::string_view extension = dot < chars.size() ? chars.substr(dot + 1) : "";
+    for (std::size_t i = 0; i < extension.size(); ++i) key |= PackedChar(extension[i], 6 + i);
+    std::uint32_t number = 0;
+    for (const char c : digits) number = number * 10 + static_cast<std::uint32_t>(c - '0');
+    Take(key, number);
+  }
+
+  // A DOS character at its place in a stem (0-5) or extension (6-8).
+  static std::uint64_t PackedChar(char c, std::size_t place) {
+    return static_cast<std::uint64_t>(c) << (7 * place);
+  }
+
+ private:
+  static constexpr std::uint64_t kInUse = std::uint64_t{1} << 63;
+  struct Block {
+    std::uint64_t stem_and_extension = 0;
+    std::uint32_t word = 0;
+    friend bool operator==(const Block&, const Block&) = default;
   };
-  std::vector<ShortName>& names_;
-  std::vector<Slot> slots_;
+  struct HashBlock {
+    std::size_t operator()(const Block& block) const {
+      return Mix(block.stem_and_extension ^ Mix(block.word));
+    }
+  };
+  OpenTable<Block, std::uint64_t, HashBlock> blocks_;
 };
 
 // "~1" to "~9" after 2 characters of the base and 4 hex digits from a hash of
 // the host name, probing on from the hash while all nine are taken.
-void HashedName(const NameParts& parts, std::string_view host, std::uint32_t i,
-                std::vector<ShortName>& names, ShortNameSet& taken) {
+ShortName HashedName(const NameParts& parts, std::string_view host, TakenNames& taken) {
   constexpr std::string_view kHexDigits = "0123456789ABCDEF";
   const std::uint32_t hash = Fnv1a(host);
   const std::size_t prefix = std::min<std::size_t>(parts.BaseLength(), 2);
-  std::array<char, 6> tail{};
   for (std::uint32_t step = 0; step <= 0xFFFF; ++step) {
     const std::uint32_t value = (hash + step) & 0xFFFF;
-    for (int digit = 0; digit < 4; ++digit)
-      tail[static_cast<std::size_t>(3 - digit)] = kHexDigits[(value >> (4 * digit)) & 15];
+    std::array<char, 6> tail{};
+    for (std::size_t digit = 0; digit < 4; ++digit)
+      tail[3 - digit] = kHexDigits[(value >> (4 * digit)) & 15];
+    std::uint64_t key = parts.StemAndExtension(prefix);
+    for (std::size_t digit = 0; digit < 4; ++digit)
+      key |= TakenNames::PackedChar(tail[digit], prefix + digit);
     tail[4] = '~';
-    for (char number = '1'; number <= '9'; ++number) {
-      tail[5] = number;
-      names[i] = MakeName(parts, prefix, std::string_view(tail.data(), tail.size()));
-      if (taken.Insert(i)) return;
+    for (std::uint32_t number = 1; number <= 9; ++number) {
+      if (!taken.Take(key, number)) continue;
+      tail[5] = static_cast<char>('0' + number);
+      return MakeName(parts, prefix, std::string_view(tail.data(), tail.size()));
     }
   }
   // Only past ten million names that share a base, an extension and the
@@ -251,35 +327,14 @@ void HashedName(const NameParts& parts, std::string_view host, std::uint32_t i,
   throw std::length_error("no free short name");
 }
 
-// The next number to try for each set of name parts.
-class NextNumbers {
- public:
-  explicit NextNumbers(std::size_t names)
-      : slots_(std::bit_ceil(std::max<std::size_t>(16, 2 * names))) {}
-
-  int& For(std::uint64_t key) {
-    const std::size_t mask = slots_.size() - 1;
-    for (std::size_t slot = Mix(key * 0x9E3779B97F4A7C15U) & mask;; slot = (slot + 1) & mask) {
-      auto& [at_key, number] = slots_[slot];
-      if (at_key == key) return number;
-      if (at_key == 0) {
-        at_key = key;  // parts always hold a base, so no key is 0
-        return number;
-      }
-    }
-  }
-
- private:
-  std::vector<std::pair<std::uint64_t, int>> slots_{};
-};
-
 // A name to generate, placed for sorting: names of one cluster are numbered
 // in byte order among themselves, and the 8 bytes past what all of them share
 // decide most comparisons without reading the names.
 struct Pending {
-  std::uint32_t cluster = 0;
-  std::uint32_t index = 0;
   std::uint64_t prefix = 0;
+  NameParts parts;
+  std::uint32_t cluster = 0;
+  std::uint32_t index = 0;  // of the host name
 };
 
 std::uint64_t BigEndianBytes(std::string_view name, std::size_t from) {
@@ -300,7 +355,7 @@ std::vector<ShortName> MakeShortNames(const std::vector<std::string_view>& host_
   // order keeps it. Only the rest need putting in order, so a directory of
   // plain 8.3 names is never sorted.
   std::vector<ShortName> short_names(host_names.size());
-  ShortNameSet taken(short_names);
+  OpenTable<ShortName, std::uint32_t, HashShortName> kept;  // 1 + the index of its owner
   std::vector<std::uint32_t> generated;
   DosForm form;
   for (std::uint32_t i = 0; i < host_names.size(); ++i) {
@@ -310,34 +365,35 @@ std::vector<ShortName> MakeShortNames(const std::vector<std::string_view>& host_
       continue;
     }
     short_names[i] = FromChars(form.chars);
-    std::uint32_t* const owner = taken.Claim(i);
-    if (owner == nullptr) continue;
-    if (host_names[i] < host_names[*owner - 1]) {
+    const auto [owner, inserted] = kept.Get(short_names[i]);
+    if (inserted) {
+      *owner = i + 1;
+    } else if (host_names[i] < host_names[*owner - 1]) {
       generated.push_back(*owner - 1);
       *owner = i + 1;
     } else {
       generated.push_back(i);
     }
   }
+  TakenNames taken;
+  kept.ForEach([&taken](const ShortName& name, std::uint32_t /*owner*/) { taken.TakeKept(name); });
 
   // Numbers stay below a million unless there are as many names: a number
   // is only passed over for a name that has it.
   const bool numbers_below_a_million =
       std::min<std::size_t>(host_names.size(),
                             static_cast<std::size_t>(std::max(0, last_numbered_tail))) < 1'000'000;
-  std::vector<NameParts> parts;
-  parts.reserve(generated.size());
-  std::vector<Pending> pending(generated.size());
+  std::vector<Pending> pending;
+  pending.reserve(generated.size());
   // Per cluster, a name of it and how many bytes all its names share.
   std::unordered_map<std::uint32_t, std::pair<std::uint32_t, std::size_t>> shared;
-  for (std::size_t k = 0; k < generated.size(); ++k) {
-    const std::string_view host = host_names[generated[k]];
+  for (const std::uint32_t i : generated) {
+    const std::string_view host = host_names[i];
     // Transliteration leaves ASCII as it is.
     DosCharacters(IsAscii(host) ? host : TransliterateLatin(host), form);
-    parts.emplace_back(form.chars);
-    pending[k] =
-        Pending{parts.back().Cluster(numbers_below_a_million), static_cast<std::uint32_t>(k), 0};
-    const auto [at, inserted] = shared.try_emplace(pending[k].cluster, generated[k], host.size());
+    const NameParts parts(form.chars);
+    pending.push_back(Pending{0, parts, parts.Cluster(numbers_below_a_million), i});
+    const auto [at, inserted] = shared.try_emplace(pending.back().cluster, i, host.size());
     if (inserted) continue;
     const std::string_view other = host_names[at->second.first];
     const std::size_t limit = std::min(at->second.second, host.size());
@@ -346,31 +402,31 @@ std::vector<ShortName> MakeShortNames(const std::vector<std::string_view>& host_
     at->second.second = same;
   }
   for (Pending& name : pending) {
-    name.prefix = BigEndianBytes(host_names[generated[name.index]], shared[name.cluster].second);
+    name.prefix = BigEndianBytes(host_names[name.index], shared[name.cluster].second);
   }
   std::sort(pending.begin(), pending.end(), [&](const Pending& a, const Pending& b) {
     if (a.cluster != b.cluster) return a.cluster < b.cluster;
     if (a.prefix != b.prefix) return a.prefix < b.prefix;
-    const std::string_view name_a = host_names[generated[a.index]];
-    const std::string_view name_b = host_names[generated[b.index]];
-    return name_a < name_b || (name_a == name_b && generated[a.index] < generated[b.index]);
+    const std::string_view name_a = host_names[a.index];
+    const std::string_view name_b = host_names[b.index];
+    return name_a < name_b || (name_a == name_b && a.index < b.index);
   });
 
   // Every number below the last one given to a set of parts is taken, so the
   // next search for them starts after it.
-  NextNumbers next_numbers(generated.size());
+  OpenTable<std::uint64_t, int, HashWord> next_numbers;
   for (const Pending& name : pending) {
-    const std::uint32_t i = generated[name.index];
-    const NameParts& name_parts = parts[name.index];
-    int& number = next_numbers.For(name_parts.Key());
-    if (number == 0) number = 1;
+    const auto [next, inserted] = next_numbers.Get(name.parts.Key());
+    int& number = *next;
+    if (inserted) number = 1;
     for (;; ++number) {
       if (number > last_numbered_tail) {
-        HashedName(name_parts, host_names[i], i, short_names, taken);
+        short_names[name.index] = HashedName(name.parts, host_names[name.index], taken);
         break;
       }
-      short_names[i] = NumberedName(name_parts, number);
-      if (taken.Insert(i)) {
+      const std::size_t stem = StemLength(name.parts, number);
+      if (taken.Take(name.parts.StemAndExtension(stem), static_cast<std::uint32_t>(number))) {
+        short_names[name.index] = NumberedName(name.parts, number);
         ++number;
         break;
       }
