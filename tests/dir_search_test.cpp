@@ -103,6 +103,20 @@ TEST(ShortNamesTest, ShortensTheBaseWhenTheNumberGrows) {
   EXPECT_EQ(short_names[9], "LONGN~10.TXT");
 }
 
+// Shortened for a longer number, one base's names can be another's: the
+// first in byte order has it.
+TEST(ShortNamesTest, BasesMeetOnceShortened) {
+  std::vector<std::string> host_names;
+  for (char c = '0'; c <= '9'; ++c) host_names.push_back(std::string("longname ") + c + ".txt");
+  for (std::size_t blanks = 1; blanks <= 10; ++blanks)
+    host_names.push_back("longn" + std::string(blanks, ' ') + ".txt");
+  const std::vector<std::string> short_names = ShortNames(host_names);
+  EXPECT_EQ(short_names[8], "LONGNA~9.TXT");
+  EXPECT_EQ(short_names[9], "LONGN~11.TXT");
+  EXPECT_EQ(short_names[10], "LONGN~10.TXT");  // "longn .txt" is the last of its base
+  EXPECT_EQ(short_names[19], "LONGN~1.TXT");
+}
+
 TEST(ShortNamesTest, ManySimilarNamesStayUniqueAndShort) {
   std::vector<std::string> host_names;
   for (int i = 0; i < 1200; ++i)

@@ -267,7 +267,7 @@ class TakenNames {
     const std::size_t dot = std::min(chars.find('.'), chars.size());
     const std::string_view stem = chars.substr(0, dot);
     const std::size_t tilde = stem.rfind('~');
-    if (tilde == std::string_view::npos || tilde > 6) return;
+    if (tilde > NameParts::kBase) return;  // none or a stem too long to meet a generated one
     const std::string_view digits = stem.substr(tilde + 1);
     if (digits.empty() || digits[0] == '0' ||
         !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
