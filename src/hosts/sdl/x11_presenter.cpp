@@ -102,7 +102,9 @@ X11Presenter::X11Presenter(Display* display, Window window, Visual* visual, int 
 X11Presenter::~X11Presenter() {
   FreeImage();
   Detach(ring_);
-  if (!DisplayLost()) XFreeGC(display_, gc_);
+  // Only queued, never sent by itself: on a failed connection Xlib drops it,
+  // and the GC's own memory goes either way.
+  XFreeGC(display_, gc_);
 }
 
 bool X11Presenter::Attach(Segment& segment, std::size_t bytes) {
