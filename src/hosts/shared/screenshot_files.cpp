@@ -63,21 +63,20 @@ std::filesystem::path PicturesFolder(std::string_view user_dirs, const std::file
   return last.folder ? *last.folder : home / "Pictures";
 }
 
-std::string ScreenshotFileName(const LocalTime& time, int attempt) {
-  char name[64];
-  const int length =
-      std::snprintf(name, sizeof name, "velmora2-%04d-%02d-%02d-%02d-%02d-%02d", time.year,
-                    time.month, time.day, time.hour, time.minute, time.second);
-  if (attempt > 1 && length > 0 && static_cast<std::size_t>(length) < sizeof name) {
-    std::snprintf(name + length, sizeof name - length, "-%d", attempt);
-  }
-  return std::string(name) + ".png";
+std::string DatedFileName(std::string_view stem, std::string_view extension, const LocalTime& time,
+                          int attempt) {
+  char date[32];
+  std::snprintf(date, sizeof date, "-%04d-%02d-%02d-%02d-%02d-%02d", time.year, time.month,
+                time.day, time.hour, time.minute, time.second);
+  std::string name(stem);
+  name.append(date);
+  if (attempt > 1) name.append("-").append(std::to_string(attempt));
+  return name.append(".").append(extension);
 }
 
-std::optional<std::filesystem::path> WriteScreenshotFile(const std::filesystem::path& folder,
-                                                         const LocalTime& time,
-                                                         std::span<const std::uint8_t> png,
-                                                         std::string* why) {
+std::optional<std::filesystem::path> WriteDatedFile(
+    const std::filesystem::path& folder, std::string_view stem, std::string_view extension,
+    const LocalTime& time, std::span<const std::uint8_t> bytes, unsigned mode, std::string* why) {
   std::error_code error;
   std::filesystem::create_directories(folder, error);
   if (error) {
@@ -85,8 +84,8 @@ std::optional<std::filesystem::path> WriteScreenshotFile(const std::filesystem::
     return std::nullopt;
   }
   for (int attempt = 1; attempt <= kMaxAttempts; ++attempt) {
-    std::filesystem::path path = folder / ScreenshotFileName(time, attempt);
-    const std::string reason = WriteFileSafely(path, png, {.replace = false});
+    std::filesystem::path path = folder / DatedFileName(stem, extension, time, attempt);
+    const std::string reason = WriteFileSafely(path, bytes, {.mode = mode, .replace = false});
     if (reason.empty()) return path;
     // Taken, by an earlier screenshot or by whatever stands there: the next name.
     if (!std::filesystem::exists(std::filesystem::symlink_status(path, error))) {
@@ -96,6 +95,17 @@ std::optional<std::filesystem::path> WriteScreenshotFile(const std::filesystem::
   }
   if (why != nullptr) *why = "every name for this second is taken in " + folder.string();
   return std::nullopt;
+}
+
+std::string ScreenshotFileName(const LocalTime& time, int attempt) {
+  return DatedFileName("velmora2", "png", time, attempt);
+}
+
+std::optional<std::filesystem::path> WriteScreenshotFile(const std::filesystem::path& folder,
+                                                         const LocalTime& time,
+                                                         std::span<const std::uint8_t> png,
+                                                         std::string* why) {
+  return WriteDatedFile(folder, "velmora2", "png", time, png, 0644, why);
 }
 
 }  // namespace velmora

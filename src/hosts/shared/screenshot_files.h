@@ -34,14 +34,27 @@ PicturesLookup FindPicturesFolder(const char* home_variable, const char* config_
 // FindPicturesFolder of this process, its note written to standard error.
 std::filesystem::path UserPicturesFolder();
 
-// The name of a screenshot taken at `time`; `attempt` 1 is the plain name,
-// further attempts add "-2", "-3", ... for files taken in the same second.
+// "STEM-YYYY-MM-DD-HH-MM-SS.EXTENSION" for `time`; `attempt` 1 is the plain
+// name, further attempts add "-2", "-3", ... for files of the same second.
+std::string DatedFileName(std::string_view stem, std::string_view extension, const LocalTime& time,
+                          int attempt);
+
+// Creates `folder` as needed and writes `bytes` in it (permission bits
+// `mode`) under the first free DatedFileName for `time`. Each name is taken
+// only where nothing stands (no file, link or folder is replaced or
+// followed), so two files never share a name. The path written, or nullopt
+// with the reason in `why`.
+std::optional<std::filesystem::path> WriteDatedFile(const std::filesystem::path& folder,
+                                                    std::string_view stem,
+                                                    std::string_view extension,
+                                                    const LocalTime& time,
+                                                    std::span<const std::uint8_t> bytes,
+                                                    unsigned mode, std::string* why = nullptr);
+
+// The name of a screenshot taken at `time` (DatedFileName "velmora2", "png").
 std::string ScreenshotFileName(const LocalTime& time, int attempt);
 
-// Creates `folder` as needed and writes `png` in it under the first free
-// ScreenshotFileName for `time`. Each name is taken only where nothing stands
-// (no file, link or folder is replaced or followed), so two screenshots never
-// share a file. The path written, or nullopt with the reason in `why`.
+// WriteDatedFile of a screenshot's PNG.
 std::optional<std::filesystem::path> WriteScreenshotFile(const std::filesystem::path& folder,
                                                          const LocalTime& time,
                                                          std::span<const std::uint8_t> png,

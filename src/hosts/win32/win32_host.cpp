@@ -14,6 +14,7 @@
 #include "hosts/shared/screenshot.h"
 #include "hosts/shared/screenshot_files.h"
 #include "hosts/shared/window_keys.h"
+#include "os/wide_text.h"
 
 namespace velmora {
 namespace {
@@ -75,16 +76,6 @@ SIZE WindowSizeFor(int scale, DWORD style, UINT dpi) {
 
 int FrameScale(int width, int height) {
   return std::max(1, std::min(width / kScreenWidth, height / kScreenHeight));
-}
-
-std::wstring Widen(std::string_view utf8) {
-  if (utf8.empty()) return {};
-  const int size = static_cast<int>(utf8.size());
-  std::wstring wide(
-      static_cast<std::size_t>(MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, nullptr, 0)),
-      L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, wide.data(), static_cast<int>(wide.size()));
-  return wide;
 }
 
 // The user's pictures folder; empty when the system knows none.
