@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <utility>
@@ -77,6 +78,20 @@ class ScopedEnvironment {
 
 // No X server listens on display 359 or 358 here (nor on a name with a
 // control character in it).
+// Standard error without SDL's own log lines, which builds with the SDL log
+// on (Debug) add before the program's line.
+std::string WithoutSdlLog(const std::string& err) {
+  std::string kept;
+  std::size_t at = 0;
+  while (at < err.size()) {
+    const std::size_t end = std::min(err.find('\n', at), err.size() - 1) + 1;
+    const std::string line = err.substr(at, end - at);
+    if (!line.starts_with("velmora2: SDL: ")) kept += line;
+    at = end;
+  }
+  return kept;
+}
+
 TEST(ProgramArgumentsTest, NoDisplayIsOneLineNamingTheDisplayAndExitCode2) {
   struct Case {
     std::optional<std::string> display;
@@ -97,7 +112,8 @@ TEST(ProgramArgumentsTest, NoDisplayIsOneLineNamingTheDisplayAndExitCode2) {
         {{"DISPLAY", c.display}, {"SDL_VIDEODRIVER", c.driver}, {"WAYLAND_DISPLAY", std::nullopt}});
     const ToolResult result = RunTool(kProgram, {}, "", dir.Path());
     EXPECT_EQ(result.exit_code, 2);
-    EXPECT_EQ(result.err, "velmora2: no display could be opened (" + c.reason + ")\n");
+    EXPECT_EQ(WithoutSdlLog(result.err),
+              "velmora2: no display could be opened (" + c.reason + ")\n");
   }
 }
 
