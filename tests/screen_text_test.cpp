@@ -19,6 +19,7 @@ struct ScreenCase {
   // The rows above and below the legend's two rows, which every screen shows.
   const char* above_legend;
   const char* below_legend;
+  LocalTime start = kDefaultStart;
 };
 
 constexpr const char* kLegend =
@@ -34,7 +35,7 @@ class ScreenTextTableTest : public ::testing::TestWithParam<ScreenCase> {};
 
 TEST_P(ScreenTextTableTest, ReadsEveryLineOfTheScreen) {
   const ScreenCase& screen = GetParam();
-  Session session;
+  Session session(screen.start);
   session.WriteConfig(screen.password, screen.log_on);
   for (int number = 1; number <= screen.records; ++number) session.AddRecord(RecordName(number));
   session.Run(screen.script);
@@ -87,6 +88,21 @@ INSTANTIATE_TEST_SUITE_P(
    ZAZNAM13.DAT   ZAZNAM2.DAT    ZAZNAM26.DAT   ZAZNAM32.DAT   ZAZNAM6.DAT
    ZAZNAM14.DAT   ZAZNAM20.DAT   ZAZNAM27.DAT   ZAZNAM33.DAT   ZAZNAM7.DAT
    ZAZNAM15.DAT   ZAZNAM21.DAT   ZAZNAM28.DAT   ZAZNAM34.DAT   ZAZNAM8.DAT >>>
+)"},
+        // At night the clock's block is shaded; the shade drawn over it is read.
+        ScreenCase{"MainMenuAtNight", "", true, 0, "shot:screen",
+                   R"(  Soubor   Nastaveni    Pracovni nastroje   Informace   Ukonceni   ▓  23:40:07
+)",
+                   R"(1: Zobrazovani prikazu aktivni
+2: Heslo neaktivni
+3: Vstup do programu: 5.3.2002 (Utery)
+4: Zobrazeno hlavni menu
+)",
+                   LocalTime{2002, 3, 5, 2, 23, 40, 7, 0}},
+        ScreenCase{"EmptyListing", "", false, 0, "shot:screen",
+                   R"(  Soubor   Nastaveni    Pracovni nastroje   Informace   Ukonceni   █  09:05:07
+)",
+                   R"(   ..
 )"},
         ScreenCase{"Submenu", "", true, 0, "i shot:screen",
                    R"(  Soubor   Nastaveni    Pracovni nastroje   Informace   Ukonceni   █  09:05:07

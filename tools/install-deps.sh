@@ -18,7 +18,7 @@ set -euo pipefail
 
 declare -A sets=(
   [run]="cmake ninja-build g++ pkg-config libsdl2-dev libx11-dev libxext-dev zlib1g-dev gettext"
-  [test]="libgtest-dev libbenchmark-dev libpng-dev xvfb xdotool x11-apps x11-utils imagemagick python3 strace openbox twm tmux xterm"
+  [test]="libgtest-dev libbenchmark-dev libpng-dev xvfb xdotool x11-apps x11-utils imagemagick python3 strace openbox twm tmux xterm xclip"
   [package]="dpkg-dev file"
   [package-check]="desktop-file-utils appstream lintian man-db"
   [chroot]="debootstrap xvfb xdotool x11-apps imagemagick"
