@@ -26,6 +26,8 @@ constexpr KeyState kPlain{};
 constexpr KeyState kShift{{.shift = true}};
 constexpr KeyState kCtrl{{.ctrl = true}};
 constexpr KeyState kAlt{{.alt = true}};
+constexpr KeyState kCtrlShift{{.shift = true, .ctrl = true}};
+constexpr KeyState kCtrlAlt{{.ctrl = true, .alt = true}};
 constexpr KeyState kNumLock{{.num_lock = true}};
 constexpr KeyState kAltGr{{.ctrl = true, .alt = true}, true};
 
@@ -70,6 +72,8 @@ std::string Translate(const std::vector<Step>& steps) {
     take_events();
     if (command == HostCommand::kToggleFullscreen) add("Fullscreen");
     if (command == HostCommand::kScreenshot) add("Screenshot");
+    if (command == HostCommand::kCopyText) add("Copy");
+    if (command == HostCommand::kRecordSession) add("Record");
   }
   keys.Flush(events);
   take_events();
@@ -198,6 +202,22 @@ TEST(Win32KeysTest, TheWindowsOwnKeysBecomeCommandsAndNeverStrokes) {
        {Down(0x6A, Lparam(55)), Char('*', Lparam(55)), Up(0x6A, Lparam(55))},
        "42/55"},
       {"other key-ups give nothing", {Up('A', Lparam(30)), Up(0x0D, Lparam(28))}, ""},
+      {"Ctrl+Shift+C held: one copy, no Ctrl+C",
+       {Down('C', Lparam(46), kCtrlShift), Char(0x03, Lparam(46), kCtrlShift),
+        Down('C', Lparam(46) | 1u << 30, kCtrlShift), Char(0x03, Lparam(46), kCtrlShift),
+        Up('C', Lparam(46), kCtrlShift)},
+       "Copy"},
+      {"Ctrl+Insert",
+       {Down(0x2D, Lparam(82, true), kCtrl), Up(0x2D, Lparam(82, true), kCtrl)},
+       "Copy"},
+      {"Ctrl+keypad 0 without Num Lock", {Down(0x2D, Lparam(82), kCtrl)}, "Copy"},
+      {"Ctrl+Alt+R held: one start or stop",
+       {Down('R', Lparam(19), kCtrlAlt), Down('R', Lparam(19) | 1u << 30, kCtrlAlt),
+        Up('R', Lparam(19), kCtrlAlt)},
+       "Record"},
+      {"Ctrl+C is the program's",
+       {Down('C', Lparam(46), kCtrl), Char(0x03, Lparam(46), kCtrl)},
+       "3/46"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Translate(c.steps), c.strokes) << c.what;

@@ -58,8 +58,9 @@ HostCommand Win32KeyTranslator::Feed(const KeyMessage& message, KeyState state,
       }
       Flush(events);
       drop_char_ = true;
+      // Print Screen is taken at its key-up; a held key is one command.
       const bool first = (message.lparam & kRepeatBit) == 0;
-      return command == HostCommand::kToggleFullscreen && first ? command : HostCommand::kNone;
+      return command != HostCommand::kScreenshot && first ? command : HostCommand::kNone;
     }
     case KeyMessage::Kind::kKeyUp: {
       const HostCommand command = CommandOf(message, state);

@@ -47,8 +47,8 @@ struct KeyState {
 // Ctrl+Break (VK_CANCEL) is a break, and so is Alt+F4 (without Ctrl), which
 // closes a window on Windows: the program never gets its stroke.
 //
-// The window's own keys (HostCommandOf) never become strokes: Alt+Enter is
-// taken at its first key-down, Print Screen at its key-up, since Windows
+// The window's own keys (HostCommandOf) never become strokes: Alt+Enter,
+// copy and record are taken at their first key-down, Print Screen at its key-up, since Windows
 // keeps the key-down of Print Screen for itself (a key-down that does come
 // is only swallowed, so one press is one screenshot).
 class Win32KeyTranslator {

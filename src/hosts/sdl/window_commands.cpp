@@ -2,16 +2,13 @@
 
 #include <SDL_syswm.h>
 
-#include <cstdio>
-#include <filesystem>
 #include <string>
 
 #include "gfx/screen_text.h"
 #include "hosts/shared/local_time.h"
-#include "hosts/shared/screenshot.h"
 #include "hosts/shared/screenshot_files.h"
+#include "hosts/shared/window_actions.h"
 #include "hosts/shared/window_keys.h"
-#include "runtime/session_journal.h"
 
 namespace velmora {
 namespace {
@@ -70,17 +67,13 @@ bool WindowCommands::Take(const SDL_KeyboardEvent& key, SDL_Window* window,
     fullscreen_.Ask(window, now_ms);
   } else if (command == HostCommand::kCopyText) {
     const std::string text = PlainText(ReadScreenText(shown, glyphs));
-    const bool copied = SDL_SetClipboardText(text.c_str()) == 0;
-    ShowNotice(window,
-               std::string(kWindowTitle) +
-                   (copied ? " - text obrazovky zkopirovan" : " - text nelze zkopirovat"),
-               now_ms);
+    ShowNotice(window, CopyNotice(SDL_SetClipboardText(text.c_str()) == 0), now_ms);
   } else if (command == HostCommand::kRecordSession) {
-    if (recording_.Active()) {
-      ShowNotice(window, recording_.Stop(UserPicturesFolder()), now_ms);
+    const std::string title = actions_.ToggleRecording(UserPicturesFolder(), PosixLocalTime());
+    if (actions_.Recording()) {
+      SDL_SetWindowTitle(window, title.c_str());
     } else {
-      recording_.Start(PosixLocalTime());
-      SDL_SetWindowTitle(window, Title());
+      ShowNotice(window, title, now_ms);
     }
   } else {
     SaveScreenshot(window, shown, background, now_ms);
@@ -89,13 +82,7 @@ bool WindowCommands::Take(const SDL_KeyboardEvent& key, SDL_Window* window,
 }
 
 void WindowCommands::EndRecording() {
-  if (!recording_.Active()) return;
-  const std::string notice = recording_.Stop(UserPicturesFolder());
-  std::fprintf(stderr, "velmora2: %s\n", notice.c_str());
-}
-
-const char* WindowCommands::Title() const {
-  return recording_.Active() ? kRecordingTitle : kWindowTitle;
+  actions_.EndRecording(UserPicturesFolder());
 }
 
 void WindowCommands::ShowNotice(SDL_Window* window, const std::string& notice,
@@ -107,11 +94,8 @@ void WindowCommands::ShowNotice(SDL_Window* window, const std::string& notice,
 
 void WindowCommands::SaveScreenshot(SDL_Window* window, std::span<const std::uint8_t> shown,
                                     std::uint8_t background, std::int64_t now_ms) {
-  std::string file_name;
-  const std::string notice = velmora::SaveScreenshot(UserPicturesFolder(), PosixLocalTime(), shown,
-                                                     background, &file_name);
-  if (!file_name.empty()) JournalShot(std::filesystem::path(file_name).stem().string());
-  ShowNotice(window, notice, now_ms);
+  ShowNotice(window, actions_.Screenshot(UserPicturesFolder(), PosixLocalTime(), shown, background),
+             now_ms);
 }
 
 void WindowCommands::Open(SDL_Window* window, bool fits, std::int64_t now_ms) {
@@ -129,7 +113,7 @@ std::optional<std::int64_t> WindowCommands::NextTickMs() const {
 void WindowCommands::Tick(SDL_Window* window, std::int64_t now_ms) {
   fullscreen_.Tick(window, now_ms);
   if (!notice_shown_ || now_ms < notice_until_ms_) return;
-  SDL_SetWindowTitle(window, Title());
+  SDL_SetWindowTitle(window, actions_.Title());
   notice_shown_ = false;
 }
 

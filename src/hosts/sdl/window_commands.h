@@ -10,7 +10,7 @@
 
 #include "gfx/glyph_log.h"
 #include "hosts/sdl/fullscreen_switch.h"
-#include "hosts/shared/session_recording.h"
+#include "hosts/shared/window_actions.h"
 
 namespace velmora {
 
@@ -54,9 +54,8 @@ class WindowCommands {
   void SaveScreenshot(SDL_Window* window, std::span<const std::uint8_t> shown,
                       std::uint8_t background, std::int64_t now_ms);
   void ShowNotice(SDL_Window* window, const std::string& notice, std::int64_t now_ms);
-  const char* Title() const;
 
-  SessionRecording recording_;
+  WindowActions actions_;
   FullscreenSwitch fullscreen_;
   // Keys down by the server's events, by X key code; whether the X press
   // last seen was fresh (nullopt: none seen, SDL's repeat flag tells).

@@ -10,9 +10,9 @@
 
 #include "build_texts.h"
 #include "gfx/palette.h"
+#include "gfx/screen_text.h"
 #include "hosts/shared/break_watchdog.h"
-#include "hosts/shared/screenshot.h"
-#include "hosts/shared/screenshot_files.h"
+#include "hosts/shared/window_actions.h"
 #include "hosts/shared/window_keys.h"
 #include "os/wide_text.h"
 
@@ -21,6 +21,8 @@ namespace {
 
 constexpr const wchar_t* kWindowClass = L"Velmora2Window";
 constexpr UINT_PTR kNoticeTimer = 1;
+constexpr int kClipboardAttempts = 5;
+constexpr DWORD kClipboardRetryMs = 10;
 // Windows ends a process this long after its console was closed; the program
 // needs far less to write "^C" and exit.
 constexpr DWORD kConsoleCloseGraceMs = 4000;
@@ -76,6 +78,40 @@ SIZE WindowSizeFor(int scale, DWORD style, UINT dpi) {
 
 int FrameScale(int width, int height) {
   return std::max(1, std::min(width / kScreenWidth, height / kScreenHeight));
+}
+
+// The clipboard's text: UTF-16 with Windows' line ends.
+std::wstring ClipboardText(std::string_view utf8) {
+  std::wstring text;
+  for (const wchar_t unit : Widen(utf8)) {
+    if (unit == L'\n') text += L'\r';
+    text += unit;
+  }
+  return text;
+}
+
+bool PutOnClipboard(HWND window, const std::wstring& text) {
+  const HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t));
+  if (memory == nullptr) return false;
+  auto* place = static_cast<wchar_t*>(GlobalLock(memory));
+  if (place == nullptr) {
+    GlobalFree(memory);
+    return false;
+  }
+  std::copy_n(text.c_str(), text.size() + 1, place);
+  GlobalUnlock(memory);
+  // Another program may hold the clipboard for a moment.
+  bool open = false;
+  for (int attempt = 0; attempt < kClipboardAttempts && !open; ++attempt) {
+    if (attempt > 0) Sleep(kClipboardRetryMs);
+    open = OpenClipboard(window) != 0;
+  }
+  const bool set =
+      open && EmptyClipboard() != 0 && SetClipboardData(CF_UNICODETEXT, memory) != nullptr;
+  if (open) CloseClipboard();
+  // Once set, the memory is the clipboard's.
+  if (!set) GlobalFree(memory);
+  return set;
 }
 
 // The user's pictures folder; empty when the system knows none.
@@ -177,6 +213,7 @@ bool Win32Host::OpenDisplay() {
 
 void Win32Host::CloseDisplay() {
   if (window_ == nullptr) return;
+  actions_.EndRecording(KnownPicturesFolder());
   const HWND window = window_;
   window_ = nullptr;
   // After a break the process ends and takes its window along; destroying it
@@ -191,6 +228,7 @@ void Win32Host::CloseDisplay() {
 void Win32Host::Present(const Framebuffer& frame, const Box& changed) {
   if (window_ == nullptr) return;
   CopyBox(frame.Pixels(), changed, shown_);
+  shown_glyphs_.assign(frame.Glyphs().begin(), frame.Glyphs().end());
   shown_background_ = frame.State().background;
   for (int index = 0; index < 16; ++index) {
     const Rgb rgb = kVgaPalette[index == 0 ? (frame.State().background & 15) : index];
@@ -262,10 +300,20 @@ void Win32Host::FeedKey(KeyMessage::Kind kind, WPARAM wparam, LPARAM lparam) {
     case HostCommand::kScreenshot:
       TakeScreenshot();
       break;
-    // TODO: copy and record here as the SDL host does; until then the chords
-    // are only kept from the program, as on every host.
     case HostCommand::kCopyText:
-    case HostCommand::kRecordSession:
+      ShowNotice(CopyNotice(PutOnClipboard(
+          window_, ClipboardText(PlainText(ReadScreenText(shown_, shown_glyphs_))))));
+      break;
+    case HostCommand::kRecordSession: {
+      const std::string title = actions_.ToggleRecording(KnownPicturesFolder(), Now());
+      if (actions_.Recording()) {
+        KillTimer(window_, kNoticeTimer);
+        SetWindowTextW(window_, Widen(title).c_str());
+      } else {
+        ShowNotice(title);
+      }
+      break;
+    }
     case HostCommand::kNone:
       break;
   }
@@ -297,8 +345,10 @@ void Win32Host::ToggleFullscreen() {
 }
 
 void Win32Host::TakeScreenshot() {
-  const std::string notice =
-      SaveScreenshot(KnownPicturesFolder(), Now(), shown_, shown_background_);
+  ShowNotice(actions_.Screenshot(KnownPicturesFolder(), Now(), shown_, shown_background_));
+}
+
+void Win32Host::ShowNotice(const std::string& notice) {
   SetWindowTextW(window_, Widen(notice).c_str());
   SetTimer(window_, kNoticeTimer, kScreenshotNoticeMs, nullptr);
 }
@@ -327,7 +377,7 @@ LRESULT Win32Host::OnMessage(UINT message, WPARAM wparam, LPARAM lparam) {
     case WM_TIMER:
       if (wparam != kNoticeTimer) break;
       KillTimer(window_, kNoticeTimer);
-      SetWindowTextW(window_, Widen(kWindowTitle).c_str());
+      SetWindowTextW(window_, Widen(actions_.Title()).c_str());
       return 0;
     case WM_SYSCOMMAND:
       if ((wparam & 0xFFF0) == SC_KEYMENU) return 0;

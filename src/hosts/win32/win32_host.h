@@ -5,10 +5,12 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "gfx/framebuffer.h"
 #include "hosts/keymaps/win32_keys.h"
+#include "hosts/shared/window_actions.h"
 #include "runtime/host.h"
 
 namespace velmora {
@@ -21,8 +23,11 @@ namespace velmora {
 //   window. Held keys repeat as Windows repeats them.
 // - The window's own keys: Alt+Enter switches between the window and a
 //   borderless one covering its monitor; Print Screen saves the frame shown
-//   into the pictures folder (the known folder) and says so in the title for
-//   two seconds, until a timer puts the title back.
+//   into the pictures folder (the known folder), Ctrl+Shift+C and
+//   Ctrl+Insert put the screen's text on the clipboard (CF_UNICODETEXT, CR LF
+//   line ends), and each says so in the title for two seconds, until a timer
+//   puts the title back; Ctrl+Alt+R starts and stops recording the session
+//   into the pictures folder (the title says so meanwhile).
 // - Presentation: an 8-bit DIB of the frame with the 16 colours (index 0 in
 //   the background colour) enlarged by StretchDIBits with COLORONCOLOR at the
 //   largest whole factor that fits the client area, centred on black; a
@@ -69,6 +74,8 @@ class Win32Host final : public Host {
   void FeedKey(KeyMessage::Kind kind, WPARAM wparam, LPARAM lparam);
   void ToggleFullscreen();
   void TakeScreenshot();
+  // The title for kScreenshotNoticeMs, then WindowActions::Title() again.
+  void ShowNotice(const std::string& notice);
   // Draws the frame last presented into `dc`: the whole client area with
   // the borders, or only `box` of the frame, enlarged; returns the client
   // area's part drawn.
@@ -91,7 +98,9 @@ class Win32Host final : public Host {
   // What the window shows, kept for WM_PAINT.
   std::array<std::uint8_t, std::size_t{kScreenWidth} * kScreenHeight> shown_{};
   FrameBitmap bitmap_{};
+  std::vector<DrawnGlyph> shown_glyphs_;  // for the screen's text
   std::uint8_t shown_background_ = 0;
+  WindowActions actions_;
   // The window as it was before it covered its monitor.
   bool fullscreen_ = false;
   LONG_PTR windowed_style_ = 0;
