@@ -125,7 +125,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const int width = x2 - x + 1;
         const int height = y2 - y + 1;
         if (to_x + width > kScreenWidth) break;  // PutImage drew nothing
-        drawn_over({to_x, to_y, to_x + width - 1, to_y + height - 1});
+        // The block's pixels replace whatever was drawn there: only what it held shows.
+        const Area put{to_x, to_y, to_x + width - 1, to_y + height - 1};
+        std::erase_if(expected, [&](const Expected& entry) {
+          return Area{entry.glyph.x, entry.glyph.y, entry.glyph.x + 7, entry.glyph.y + 7}.Overlaps(
+              put);
+        });
         for (const Expected& entry : before) {
           const DrawnGlyph& glyph = entry.glyph;
           const bool inside =

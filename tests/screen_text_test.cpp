@@ -226,6 +226,20 @@ TEST_F(ScreenTextTest, TextComesBackWithTheBlockThatHeldIt) {
   EXPECT_EQ(Lines(), (std::vector<TextLine>{{16, 216, 15, "log line"}}));
 }
 
+// The block's pixels under a full stop may be of its colour without being
+// one: here all but one pixel of the cell.
+TEST_F(ScreenTextTest, ABlockPutOverTextLeavesOnlyTheTextItHeld) {
+  Fill(300, 300, 307, 307, 1, 4);
+  Fill(300, 300, 300, 300, 1, 1);
+  std::vector<std::uint8_t> block(Framebuffer::ImageSize(300, 300, 307, 307));
+  frame_.GetImage(300, 300, 307, 307, block);
+  Write(100, 100, 4, ".");
+  Write(108, 100, 4, "x");
+  ASSERT_EQ(Lines(), (std::vector<TextLine>{{100, 100, 4, ".x"}}));
+  frame_.PutImage(100, 100, block);
+  EXPECT_EQ(Lines(), (std::vector<TextLine>{{108, 100, 4, "x"}}));
+}
+
 TEST_F(ScreenTextTest, CodePageCharactersComeBackAsUnicode) {
   Write(0, 0, 7, Text("\xC9\xCD\xBB \x10 \xDB\xB2 \x82\xE1"));
   EXPECT_EQ(PlainText(Lines()), "╔═╗ ► █▓ éß\n");

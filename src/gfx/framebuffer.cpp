@@ -292,6 +292,7 @@ void Framebuffer::PutImage(int x, int y, std::span<const std::uint8_t> block) {
     }
   }
   Touch(x, y, x + width - 1, y + rows - 1);
+  glyph_log_.Overwritten(x, y, x + width - 1, y + rows - 1);
   glyph_log_.Restore(block.subspan(0, BlockBytes(width, height)), x, y, pixels_);
 }
 

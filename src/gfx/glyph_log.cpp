@@ -99,6 +99,12 @@ void GlyphLog::Capture(std::span<const std::uint8_t> block, int x1, int y1, int 
   captured_.push_back(std::move(captured));
 }
 
+void GlyphLog::Overwritten(int x1, int y1, int x2, int y2) {
+  std::erase_if(glyphs_, [&](const DrawnGlyph& glyph) {
+    return glyph.x <= x2 && glyph.x + 7 >= x1 && glyph.y <= y2 && glyph.y + 7 >= y1;
+  });
+}
+
 void GlyphLog::Restore(std::span<const std::uint8_t> block, int x, int y,
                        std::span<const std::uint8_t> pixels) {
   const auto found =

@@ -26,8 +26,8 @@ bool GlyphShown(std::span<const std::uint8_t> pixels, const DrawnGlyph& glyph);
 
 // The glyphs a surface has drawn, from which its text is read back
 // (gfx/screen_text.h). Glyphs drawn over are kept, since what hides them may
-// go, and a block of pixels taken with GetImage carries the glyphs it showed
-// to wherever PutImage puts it back (the message log scrolls that way, a box
+// go, but a block PutImage puts replaces those beneath it with the glyphs it
+// showed when GetImage took it (the message log scrolls that way, a box
 // restores what it covered).
 class GlyphLog {
  public:
@@ -42,6 +42,10 @@ class GlyphLog {
   // inside it go with its bytes.
   void Capture(std::span<const std::uint8_t> block, int x1, int y1, int x2, int y2,
                std::span<const std::uint8_t> pixels);
+  // A block's pixels replaced the box (x1, y1)..(x2, y2): the glyphs whose
+  // cells reach into it are gone, even where its pixels happen to match them
+  // (a full stop's two pixels on a fill of its colour).
+  void Overwritten(int x1, int y1, int x2, int y2);
   // A block was put with its top left corner at (x, y): when it is one
   // captured, unchanged, its glyphs are drawn again there.
   void Restore(std::span<const std::uint8_t> block, int x, int y,
