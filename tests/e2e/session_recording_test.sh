@@ -57,6 +57,8 @@ trap restore EXIT
 
 start_virtual_display 640x480x24 "$work" || fail "Xvfb did not start (see $work/xvfb.log)"
 if [[ ${#runner[@]} -gt 0 ]]; then
+  # The system knows a folder only while it is there.
+  mkdir -p "$work/pictures"
   set_pictures "Z:${work//\//\\}\\pictures"
   shots_dir="$work/pictures/$title"
   read_clipboard() { "${runner[@]}" "$clipboard_reader"; }
