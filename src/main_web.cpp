@@ -1,7 +1,12 @@
 #include <unistd.h>
 
+#include <string>
+
 #include "app/driver.h"
+#include "gfx/screen_text.h"
 #include "hosts/shared/host_factory.h"
+#include "outline/outline_json.h"
+#include "outline/screen_outline.h"
 #include "runtime/embedding.h"
 
 // The web page's entry in place of main(): the page starts the program in the
@@ -13,4 +18,21 @@ extern "C" int velmora_run(const char* directory) {
   const std::unique_ptr<velmora::Host> host = velmora::MakeInteractiveHost();
   const velmora::HostAttachment attached(*host);
   return velmora::RunProgram();
+}
+
+// What the page reads of the screen while the program waits, when the frame
+// is the one on the canvas: the screen's text for the clipboard, and its
+// outline as JSON for the screen reader's mirror. Valid until the next call.
+// NOLINTNEXTLINE(readability-identifier-naming)
+extern "C" const char* velmora_screen_text() {
+  static std::string text;
+  text = velmora::PlainText(velmora::ReadScreenText(velmora::Screen()));
+  return text.c_str();
+}
+
+// NOLINTNEXTLINE(readability-identifier-naming)
+extern "C" const char* velmora_screen_outline() {
+  static std::string outline;
+  outline = velmora::OutlineJson(velmora::OutlineOf(velmora::Screen()));
+  return outline.c_str();
 }

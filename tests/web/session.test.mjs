@@ -18,7 +18,7 @@ import { chooseFolder, pickFolder, press, runSession, untilRunSettles } from './
 
 const fixtures = join(root, 'tests/e2e');
 const here = join(root, 'tests/web');
-const kPageFiles = ['folders.js', 'page.js', 'keybar.js', 'velmora2.js', 'velmora2.wasm'];
+const kPageFiles = ['folders.js', 'page.js', 'keybar.js', 'reader.js', 'velmora2.js', 'velmora2.wasm'];
 
 for (const engine of kEngines) {
   describe(engine, () => {

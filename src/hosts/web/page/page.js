@@ -6,6 +6,9 @@ const VelmoraPage = (() => {
   const kWidth = 640;
   const kHeight = 480;
   const kKeyQueueLimit = 256;
+  const kTitle = 'Velmora II';
+  // How long a notice stays in the title and the status line.
+  const kNoticeMs = 2000;
   // What an exit code means, shown with it once the program has ended; an
   // operating system's error number is any other.
   const kExitMeanings = new Map([
@@ -37,6 +40,8 @@ const VelmoraPage = (() => {
   let folderNote = '';
   let folderCount = 0;
   let lastLook = {};
+  let framesMirrored = 0;
+  let noticeTimer = null;
   // What tests and figures read: every console write, frames put on the
   // canvas, how many times the program waited, and how many keys it had
   // taken when it last waited for one; keyTyped tells the key bar that a
@@ -56,6 +61,45 @@ const VelmoraPage = (() => {
 
   function setStatus(text) {
     status.textContent = text;
+  }
+
+  // As the window's title tells of its commands, for two seconds.
+  function showNotice(text) {
+    clearTimeout(noticeTimer);
+    document.title = `${kTitle} - ${text}`;
+    setStatus(text[0].toUpperCase() + text.slice(1));
+    noticeTimer = setTimeout(() => {
+      document.title = kTitle;
+      if (running) setStatus('Program bezi');
+    }, kNoticeMs);
+  }
+
+  // Ctrl+Shift+C (the letter by what the layout types, else by its place)
+  // and Ctrl+Insert (either Insert), as in the window.
+  function isCopyChord(event) {
+    if (!event.ctrlKey || event.altKey) return false;
+    const letterC = event.key.toLowerCase() === 'c' ||
+                    (event.code === 'KeyC' && !/^[a-z]$/i.test(event.key));
+    const insert = event.code === 'Insert' || event.code === 'Numpad0';
+    return event.shiftKey ? letterC : insert;
+  }
+
+  // What the module reads of the frame while the program waits: 'text' or
+  // 'outline'. Called directly: ccall would wait for the sleeping program.
+  function screen(what) {
+    return Module.UTF8ToString(what === 'text' ? Module._velmora_screen_text()
+                                               : Module._velmora_screen_outline());
+  }
+
+  // The screen's text on the clipboard, one line per row of text.
+  async function copyScreenText() {
+    const text = screen('text');
+    try {
+      await navigator.clipboard.writeText(text);
+      showNotice('text obrazovky zkopirovan');
+    } catch {
+      showNotice('text nelze zkopirovat');
+    }
   }
 
   // The largest whole number of device pixels per pixel that fits the stage;
@@ -115,6 +159,10 @@ const VelmoraPage = (() => {
     // Alt with either Enter, as in the window.
     if (event.altKey && (event.code === 'Enter' || event.code === 'NumpadEnter')) {
       if (!event.repeat) toggleFullscreen();
+      return;
+    }
+    if (isCopyChord(event)) {
+      if (!event.repeat) copyScreenText();
       return;
     }
     sendKey({ code: event.code, key: event.key, modifiers: modifierBits(event) });
@@ -257,6 +305,7 @@ const VelmoraPage = (() => {
     state,
     runHandle,
     sendKey,
+    screen,
     openDisplay() {
       clearCanvas();
     },
@@ -305,6 +354,11 @@ const VelmoraPage = (() => {
     },
     // A negative ms waits for a key or a break only.
     wait(ms) {
+      // The mirror reads the frame shown while the program waits.
+      if (state.frames !== framesMirrored) {
+        framesMirrored = state.frames;
+        document.dispatchEvent(new Event('velmora-frame'));
+      }
       if (keys.length > 0 || breakPending) return Promise.resolve();
       state.waits += 1;
       return new Promise((resolve) => {
