@@ -83,7 +83,7 @@ python3 - build/release/compile_commands.json <<'PYTHON' || fail "an include pat
 import json, re, sys
 bad = False
 for entry in json.load(open(sys.argv[1])):
-    below = re.search(r"/src/(text|gfx|os|runtime|program|screen|access|menus|app|translation)/"
+    below = re.search(r"/src/(text|gfx|os|runtime|program|screen|access|menus|app|outline|translation)/"
                       r"|/src/hosts/(shared|keymaps|scripted)/|/src/main\.cpp$|/tools/|/bench/|/fuzz/",
                       entry["file"])
     if below and re.search(r"-I\S*(SDL|X11)|-isystem \S*(SDL|X11)", entry["command"]):
@@ -105,7 +105,7 @@ tidy() {  # BUILD_DIR FILE... (extra clang-tidy arguments in tidy_args)
   run-clang-tidy-14 -quiet -p "$build" "${tidy_args[@]}" "${@/#/$PWD/}" >"$log" 2>&1 ||
     { cat "$log"; fail "clang-tidy in $build"; }
 }
-windows_only='^(src/(hosts|os)/win32/|tests/hidden_attribute_test|tests/e2e/(console_text|shortcut_info)|bench/win32_)'
+windows_only='^(src/(hosts|os)/win32/|tests/hidden_attribute_test|tests/e2e/(console_text|shortcut_info|clipboard_text)|bench/win32_)'
 web_only='^(src/hosts/web/|src/main_web)'
 
 mapfile -t linux_files < <(git ls-files 'src/*.cpp' 'tools/*.cpp' 'tests/*.cpp' 'bench/*.cpp' \
