@@ -32,7 +32,8 @@ extern "C" const char* velmora_screen_text() {
 
 // NOLINTNEXTLINE(readability-identifier-naming)
 extern "C" const char* velmora_screen_outline() {
+  static velmora::OutlineReader reader;
   static std::string outline;
-  outline = velmora::OutlineJson(velmora::OutlineOf(velmora::Screen()));
+  outline = velmora::OutlineJson(reader.Read(velmora::Screen()));
   return outline.c_str();
 }

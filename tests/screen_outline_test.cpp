@@ -124,6 +124,19 @@ INSTANTIATE_TEST_SUITE_P(
         OutlineCase{"EmptyListing", "", false, 0, "shot:s", Outline().Menu(0).Listing({".."})}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST(OutlineReaderTest, ReadsAgainWhenMoreThanTheClockChanged) {
+  Session session;
+  session.WriteConfig("", true);
+  session.Run("shot:first wait:1000 shot:ticked Right shot:moved");
+  const auto& shots = session.Host().Shots();
+  ASSERT_EQ(shots.size(), 3u);
+  OutlineReader reader;
+  EXPECT_EQ(reader.Read(shots[0].frame).menu_selected, 0);
+  EXPECT_EQ(reader.Read(shots[1].frame).menu_selected, 0);
+  EXPECT_EQ(reader.Read(shots[2].frame).menu_selected, 1);
+  EXPECT_EQ(reader.Read(shots[0].frame).menu_selected, 0);
+}
+
 TEST(OutlineJsonTest, EveryFieldByItsNameAndTextsEscaped) {
   Outline outline;
   outline.Box({"tab\there", "é"}).Listing({}, true).menu = {"A \"b\"", "c\\d"};

@@ -167,4 +167,24 @@ ScreenOutline OutlineOf(const Framebuffer& frame) {
   return OutlineOf(frame.Pixels(), frame.Glyphs());
 }
 
+const ScreenOutline& OutlineReader::Read(const Framebuffer& frame) {
+  const std::span<const std::uint8_t> pixels = frame.Pixels();
+  constexpr Box kClock{kClockText.x - kClockGlyphOffset, kClockBox.y1, kClockBox.x2, kClockBox.y2};
+  bool same = pixels_.size() == pixels.size();
+  for (int y = 0; same && y < kScreenHeight; ++y) {
+    const auto row = pixels.subspan(static_cast<std::size_t>(y) * kScreenWidth, kScreenWidth);
+    const auto kept =
+        std::span(pixels_).subspan(static_cast<std::size_t>(y) * kScreenWidth, kScreenWidth);
+    const bool clock_row = y >= kClock.y1 && y <= kClock.y2;
+    same = clock_row ? std::equal(row.begin(), row.begin() + kClock.x1, kept.begin()) &&
+                           std::equal(row.begin() + kClock.x2 + 1, row.end(),
+                                      kept.begin() + kClock.x2 + 1)
+                     : std::equal(row.begin(), row.end(), kept.begin());
+  }
+  if (same) return outline_;
+  pixels_.assign(pixels.begin(), pixels.end());
+  outline_ = OutlineOf(frame);
+  return outline_;
+}
+
 }  // namespace velmora

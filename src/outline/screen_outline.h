@@ -34,4 +34,16 @@ struct ScreenOutline {
 ScreenOutline OutlineOf(std::span<const std::uint8_t> pixels, std::span<const DrawnGlyph> glyphs);
 ScreenOutline OutlineOf(const Framebuffer& frame);
 
+// OutlineOf for a page that asks after every frame: the last outline again
+// while the pixels are the last call's but for the clock, which changes every
+// second and is no part of the outline.
+class OutlineReader {
+ public:
+  const ScreenOutline& Read(const Framebuffer& frame);
+
+ private:
+  std::vector<std::uint8_t> pixels_;
+  ScreenOutline outline_;
+};
+
 }  // namespace velmora
