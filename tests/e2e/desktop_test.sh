@@ -64,15 +64,6 @@ readonly shots_dir="$HOME/Obrázky/Velmora II"
 cmake --install "$build" --prefix "$work/prefix" >"$work/install.log"
 readonly prefix=$work/prefix
 
-# wait_for COMMAND...: up to 5 s until it succeeds.
-wait_for() {
-  for _ in $(seq 100); do
-    "$@" && return 0
-    sleep 0.05
-  done
-  return 1
-}
-
 find_window() {
   window=$(xdotool search --name "^$title\$" 2>/dev/null | head -n 1 || true)
   [[ -n $window ]]

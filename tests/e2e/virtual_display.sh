@@ -15,6 +15,15 @@ require_tools() {
   done
 }
 
+# wait_for COMMAND...: up to 5 s until it succeeds.
+wait_for() {
+  for _ in $(seq 100); do
+    "$@" && return 0
+    sleep 0.05
+  done
+  return 1
+}
+
 # start_virtual_display WxHxDEPTH WORK_DIR [XVFB_OPTION...]: starts Xvfb on a
 # free display and points DISPLAY and SDL at it; returns 1 when it did not
 # come up. No reset

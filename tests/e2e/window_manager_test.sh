@@ -43,15 +43,6 @@ stop_all() {
 }
 trap stop_all EXIT
 
-# wait_for COMMAND...: up to 5 s until it succeeds.
-wait_for() {
-  for _ in $(seq 100); do
-    "$@" && return 0
-    sleep 0.05
-  done
-  return 1
-}
-
 # The inside of a window: x y width height.
 geometry() {
   xwininfo -id "$1" |
