@@ -3,7 +3,9 @@
 # (openbox), on a screen where the window opens at scale 2 with its frame:
 # one Present of a full frame and of a clock tick (median, mean and 95th
 # percentile), and idle CPU at the password gate and in the main menu, of
-# velmora2.exe and of the wine server beside it; each figure beside its goal.
+# velmora2.exe and of the wine server beside it; the record listing over a
+# folder of 100 000 files beside a bare enumeration of the same folder; each
+# figure beside its goal.
 #
 # usage: wine_bench.sh [BUILD_DIR] [WxHxDEPTH]   (BUILD_DIR: build/windows)
 set -eu
@@ -77,4 +79,27 @@ code=0
 wait "$program_pid" || code=$?
 program_pid=""
 [[ $code -eq 0 ]] || { echo "wine_bench: exit code $code" >&2; exit 1; }
+
+# Names as a records folder gathers them: a quarter plain 8.3 names, the
+# rest long names sharing a base, each needing a generated short name.
+records=$work/listing/ZAZNAMY
+mkdir -p "$records/ARCHIV"
+(
+  cd "$records"
+  seq -f 'R%07g.TXT' 0 4 99999 | xargs touch
+  seq 0 99999 | awk '$1 % 4 { printf "zapis z porady %06d.txt\n", $1 }' | xargs -d '\n' touch
+)
+# Its lines end in CR LF.
+listing() { (cd "$work/listing" && "$run" "$build/velmora_win32_listing_bench.exe" "$@") | tr -d '\r'; }
+read -r _ floor_before floor_after < <(listing floor)
+read -r entries floor_ms first_ms unchanged_ms unchanged_max peak_before peak_after < <(listing 7)
+megabytes() { awk -v bytes="$1" 'BEGIN { printf "%.1f", bytes / 1e6 }'; }
+note "listing: bare enumeration, $entries entries" "$floor_ms" ms
+note "listing: first redraw after a change" "$first_ms" ms
+report "listing: first redraw / bare enumeration" \
+  "$(awk -v a="$first_ms" -v b="$floor_ms" 'BEGIN { printf "%.2f", a / b }')" x 1.5
+report "listing: unchanged folder redraw, median" "$unchanged_ms" ms 50
+report "listing: unchanged folder redraw, maximum" "$unchanged_max" ms 50
+report "listing: memory of the first listing" "$(megabytes $((peak_after - peak_before)))" MB 25
+note "listing: memory of the bare enumeration" "$(megabytes $((floor_after - floor_before)))" MB
 exit_with_goals

@@ -347,6 +347,36 @@ TEST_F(FindTest, ASearchRecordKeepsItsOwnPlace) {
   EXPECT_EQ(DosError(), 18);
 }
 
+// The system's names are wide on Windows and bytes elsewhere; the short
+// names and what they open are the same on both.
+TEST_F(FindTest, EveryListedNameOpensItsFileWhateverItsCharacters) {
+  struct Case {
+    const char8_t* host_name;
+    const char* short_name;
+  };
+  const Case cases[] = {
+      {u8"\u017elu\u0165ou\u010dk\u00fd.txt", "ZLUTOU~1.TXT"},
+      {u8"\u0148.dat", "N~1.DAT"},
+      {u8"\u65e5\u672c\u8a9e.txt", "___~1.TXT"},
+      {u8"Cen\u00edk 2024.txt", "CENIK2~1.TXT"},
+      {u8"\U0001F600 smajl\u00edk.txt", "_SMAJL~1.TXT"},
+  };
+  for (const Case& entry : cases) {
+    WriteFileBytes(fs::path("ZAZNAMY") / fs::path(entry.host_name), entry.short_name);
+  }
+  std::vector<std::string> expected;
+  for (const Case& entry : cases) expected.emplace_back(entry.short_name);
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(FindAll("ZAZNAMY\\*.*"), expected);
+  for (const Case& entry : cases) {
+    SCOPED_TRACE(entry.short_name);
+    TextFile file;
+    ASSERT_EQ(OpenTextFile(file, Text(std::string("zaznamy\\") + entry.short_name)), 0);
+    EXPECT_EQ(std::string(ReadTextLine(file).View()), entry.short_name);
+    CloseTextFile(file);
+  }
+}
+
 #ifndef _WIN32
 // What only a POSIX file system holds: links, FIFOs, sockets, and names that
 // differ only in case side by side.

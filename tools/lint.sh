@@ -37,7 +37,7 @@ declare -A allowed=(
   [src/main.cpp]="os runtime app hosts/shared"
   [src/main_web.cpp]="gfx runtime app outline hosts/shared"
   [tools]="$below_program os program screen app translation hosts/shared hosts/scripted"
-  [bench]="$below_program program screen app hosts/shared hosts/scripted hosts/win32 support"
+  [bench]="$below_program os program screen app hosts/shared hosts/scripted hosts/win32 support"
   [fuzz]="$below_program os program screen app hosts/scripted"
 )
 for place in "${!allowed[@]}"; do
@@ -105,7 +105,7 @@ tidy() {  # BUILD_DIR FILE... (extra clang-tidy arguments in tidy_args)
   run-clang-tidy-14 -quiet -p "$build" "${tidy_args[@]}" "${@/#/$PWD/}" >"$log" 2>&1 ||
     { cat "$log"; fail "clang-tidy in $build"; }
 }
-windows_only='^(src/(hosts|os)/win32/|tests/hidden_attribute_test|tests/e2e/(console_text|shortcut_info|clipboard_text)|bench/win32_)'
+windows_only='^(src/(hosts|os)/win32/|tests/win32_listing_test|tests/e2e/(console_text|shortcut_info|clipboard_text)|bench/win32_)'
 web_only='^(src/hosts/web/|src/main_web)'
 
 mapfile -t linux_files < <(git ls-files 'src/*.cpp' 'tools/*.cpp' 'tests/*.cpp' 'bench/*.cpp' \

@@ -2,15 +2,15 @@
 
 #include <algorithm>
 #include <array>
-#include <chrono>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
-#include <system_error>
-#include <type_traits>
 
-#include "os/hidden_attribute.h"
+#include "os/directory_listing.h"
+#include "os/directory_watch.h"
 #include "runtime/embedding.h"
+#include "runtime/host.h"
 
 namespace velmora {
 namespace {
@@ -23,12 +23,6 @@ constexpr int kPathNotFound = 3;
 // Names shown at once by the listing fit in the first block put in order;
 // most searches never order the rest.
 constexpr std::size_t kFirstOrderedNames = 64;
-
-// A directory's modification time proves it unchanged only once it is older
-// than the time stamps' granularity (2 s on some file systems) plus the lag of
-// the clock that stamps them: a change within that window could leave the
-// same time.
-constexpr std::chrono::seconds kQuietTime{3};
 
 char UpperAscii(char c) {
   return c >= 'a' && c <= 'z' ? static_cast<char>(c - ('a' - 'A')) : c;
@@ -46,21 +40,6 @@ std::string NameBytes(const fs::path& name) {
   return {bytes.begin(), bytes.end()};
 }
 
-// An entry's name appended to `names` as bytes: where the host's names
-// are bytes already, straight from the path, with no path or string made
-// for it (a directory of a hundred thousand names makes as many).
-// A template, so that only the branch of the host's kind of name compiles.
-template <typename Path>
-void AppendName(const Path& entry, std::string& names) {
-  if constexpr (std::is_same_v<typename Path::value_type, char>) {
-    const auto& native = entry.native();
-    const std::size_t slash = native.rfind('/');
-    names.append(native, slash == std::string::npos ? 0 : slash + 1);
-  } else {
-    names += NameBytes(entry.filename());
-  }
-}
-
 fs::path PathOfBytes(std::string_view bytes) {
   return fs::path(std::u8string(bytes.begin(), bytes.end()));
 }
@@ -71,43 +50,32 @@ bool IsHidden(std::string_view name) {
 }
 
 // Regular files and directories, through links; everything else is nothing a
-// DOS program could have seen there. The directory entry knows its type from
-// the directory itself, so only links cost a look at their target.
-std::optional<EntryKind> VisibleKind(const fs::directory_entry& entry) {
-  std::error_code error;
-  if (entry.is_regular_file(error)) return EntryKind::kFile;
-  if (entry.is_directory(error)) return EntryKind::kDirectory;
+// DOS program could have seen there.
+std::optional<EntryKind> VisibleKind(ListedKind kind) {
+  if (kind == ListedKind::kFile) return EntryKind::kFile;
+  if (kind == ListedKind::kDirectory) return EntryKind::kDirectory;
   return std::nullopt;
 }
 
-std::optional<EntryKind> KindAt(const fs::path& path) {
-  std::error_code error;
-  const fs::file_status status = fs::status(path, error);
-  if (fs::is_regular_file(status)) return EntryKind::kFile;
-  if (fs::is_directory(status)) return EntryKind::kDirectory;
-  return std::nullopt;
+std::optional<EntryKind> VisibleKindAt(const fs::path& path) {
+  return VisibleKind(KindAt(path));
 }
 
 // A directory's visible entries, their names back to back in one block.
 class VisibleEntries {
  public:
   explicit VisibleEntries(const fs::path& directory) {
-    std::error_code error;
-    for (fs::directory_iterator entry(directory, error), end; !error && entry != end;
-         entry.increment(error)) {
-      const std::size_t start = names_.size();
-      AppendName(entry->path(), names_);
-      if (IsHidden(std::string_view(names_).substr(start)) || HasHiddenAttribute(entry->path())) {
-        names_.resize(start);
+    DirectoryReader reader(directory);
+    for (ListedEntry entry; reader.Next(entry);) {
+      if (IsHidden(entry.name) || entry.hidden) continue;
+      if (entry.through_link) has_links_ = true;
+      const std::optional<EntryKind> kind = VisibleKind(entry.kind);
+      if (!kind) continue;
+      if (entry.unopenable) {
+        if (*kind == EntryKind::kFile) unopenable_files_.emplace_back(entry.name);
         continue;
       }
-      std::error_code link_error;
-      if (entry->is_symlink(link_error)) has_links_ = true;
-      const std::optional<EntryKind> kind = VisibleKind(*entry);
-      if (!kind) {
-        names_.resize(start);
-        continue;
-      }
+      names_ += entry.name;
       ends_.push_back(static_cast<std::uint32_t>(names_.size()));
       kinds_.push_back(*kind);
     }
@@ -121,6 +89,8 @@ class VisibleEntries {
     const std::uint32_t start = i == 0 ? 0 : ends_[i - 1];
     return std::string_view(names_).substr(start, ends_[i] - start);
   }
+  // Files the system lists but no path opens, left out of the listing.
+  const std::vector<std::string>& UnopenableFiles() const { return unopenable_files_; }
   // Files and directories share one short-name space, as on a DOS disk, so a
   // name resolves the same way for both uses.
   std::vector<ShortName> MakeShortNames() const {
@@ -133,6 +103,7 @@ class VisibleEntries {
   std::string names_;
   std::vector<std::uint32_t> ends_;
   std::vector<EntryKind> kinds_;
+  std::vector<std::string> unopenable_files_;
   bool has_links_ = false;
 };
 
@@ -193,28 +164,46 @@ bool Matches(const NameTemplate& pattern, const ShortName& short_name) {
   return true;
 }
 
-// The short names of the directory's files, from the cache while the
-// directory shows no change since it was read. A large directory costs a
-// hundred milliseconds to read; the listing redraws it at every menu step.
-const std::vector<ShortName>& FileShortNames(const fs::path& directory) {
-  SearchCache& cache = Platform().search_cache;
-  std::error_code error;
-  const fs::file_time_type modified = fs::last_write_time(directory, error);
-  if (!error && !cache.directory.empty() && cache.directory == directory &&
-      cache.modified == modified) {
-    return cache.files;
+// One line for the files a listing left out because no path opens them,
+// naming the directory as the program did.
+void ReportUnopenableFiles(std::vector<std::string> names, std::string_view shown_directory) {
+  constexpr std::size_t kNamesShown = 10;
+  std::sort(names.begin(), names.end());
+  std::string line = "velmora2: " + std::to_string(names.size());
+  line += names.size() == 1 ? " record in " : " records in ";
+  line += shown_directory;
+  line += names.size() == 1 ? " has a name" : " have names";
+  line += " Windows cannot open: ";
+  for (std::size_t i = 0; i < names.size() && i < kNamesShown; ++i) {
+    if (i > 0) line += ", ";
+    line += names[i];
   }
-  const fs::file_time_type read_at = fs::file_time_type::clock::now();
+  if (names.size() > kNamesShown)
+    line += ", and " + std::to_string(names.size() - kNamesShown) + " more";
+  ActiveHost().ReportProblem(line);
+}
+
+// The short names of the directory's files, from the cache while the system
+// shows the directory unchanged since it was read. A large directory costs a
+// hundred milliseconds to read; the listing redraws it at every menu step.
+// A read that left files out says so once; the cached listing says nothing.
+const std::vector<ShortName>& FileShortNames(const fs::path& directory,
+                                             std::string_view shown_directory) {
+  SearchCache& cache = Platform().search_cache;
+  if (cache.watch && cache.directory == directory && cache.watch->Unchanged()) return cache.files;
+  auto watch = std::make_shared<const DirectoryWatch>(directory);
   const VisibleEntries entries(directory);
   const std::vector<ShortName> short_names = entries.MakeShortNames();
   cache = SearchCache{};
   for (std::size_t i = 0; i < entries.Size(); ++i) {
     if (entries.Kind(i) == EntryKind::kFile) cache.files.push_back(short_names[i]);
   }
-  if (!error && !entries.HasLinks() && !SystemHasHiddenAttribute() &&
-      modified + kQuietTime < read_at) {
+  if (!entries.HasLinks()) {
     cache.directory = directory;
-    cache.modified = modified;
+    cache.watch = std::move(watch);
+  }
+  if (!entries.UnopenableFiles().empty()) {
+    ReportUnopenableFiles(entries.UnopenableFiles(), shown_directory);
   }
   return cache.files;
 }
@@ -236,7 +225,7 @@ fs::path HostPath(std::string_view dos_path, EntryKind last_kind) {
     if (component.empty()) continue;
     const EntryKind wanted = end == path.size() ? last_kind : EntryKind::kDirectory;
     const fs::path exact = resolved / PathOfBytes(component);
-    if (KindAt(exact) == wanted) {
+    if (VisibleKindAt(exact) == wanted) {
       resolved = exact;
       continue;
     }
@@ -259,12 +248,15 @@ void FindFirst(const Text& pattern, int /*attributes*/, SearchRec& record) {
   if (slash != std::string::npos) {
     directory = slash == 0 ? fs::path("/") : HostPath(path.substr(0, slash), EntryKind::kDirectory);
   }
-  if (KindAt(directory) != EntryKind::kDirectory) {
+  if (VisibleKindAt(directory) != EntryKind::kDirectory) {
     Platform().dos_error = kPathNotFound;
     return;
   }
   const NameTemplate name_template = ToTemplate(name);
-  for (const ShortName& file : FileShortNames(fs::absolute(directory))) {
+  const std::string_view shown_directory = slash == std::string::npos
+                                               ? std::string_view("the current folder")
+                                               : std::string_view(pattern.View()).substr(0, slash);
+  for (const ShortName& file : FileShortNames(fs::absolute(directory), shown_directory)) {
     if (Matches(name_template, file)) record.pending.push_back(file);
   }
   FindNext(record);

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <deque>
 #include <filesystem>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -35,11 +36,13 @@ struct KeyboardState {
   bool break_pending = false;
 };
 
-// The files of the directory searched last, reused while the directory's
-// modification time shows it unchanged (see FindFirst).
+class DirectoryWatch;
+
+// The files of the directory searched last, reused while the system shows
+// the directory unchanged (see FindFirst).
 struct SearchCache {
-  std::filesystem::path directory;  // empty: nothing kept
-  std::filesystem::file_time_type modified{};
+  std::filesystem::path directory;
+  std::shared_ptr<const DirectoryWatch> watch;  // none: nothing kept
   std::vector<ShortName> files;
 };
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <system_error>
 
+#include "os/read_stream.h"
 #include "runtime/dir_search.h"
 #include "runtime/program_exit.h"
 
@@ -62,7 +63,7 @@ int OpenTextFile(TextFile& file, const Text& name) {
   if (error) return FailureCode(error, path);
   if (!fs::is_regular_file(status)) return kAccessDenied;
   errno = 0;
-  file.stream = std::fopen(path.string().c_str(), "rb");
+  file.stream = OpenReadStream(path);
   if (file.stream == nullptr)
     return FailureCode(std::error_code(errno, std::generic_category()), path);
   return 0;

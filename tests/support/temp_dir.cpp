@@ -6,6 +6,8 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "runtime/embedding.h"
+
 namespace velmora {
 
 // A random name made with create_directory, which fails on an existing one:
@@ -21,6 +23,9 @@ TempDir::TempDir() {
 }
 
 TempDir::~TempDir() {
+  // Windows does not remove a folder while a handle watches it: the listing
+  // kept for the last search may watch one in here.
+  Platform().search_cache = SearchCache{};
   std::error_code ignored;
   std::filesystem::remove_all(path_, ignored);
 }

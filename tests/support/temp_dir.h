@@ -5,7 +5,8 @@
 
 namespace velmora {
 
-// A fresh directory of its own, removed with everything in it at the end.
+// A fresh directory of its own, removed with everything in it at the end
+// (the directory search's kept listing dropped first).
 class TempDir {
  public:
   TempDir();

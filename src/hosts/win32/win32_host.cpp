@@ -23,6 +23,8 @@ constexpr const wchar_t* kWindowClass = L"Velmora2Window";
 constexpr UINT_PTR kNoticeTimer = 1;
 constexpr int kClipboardAttempts = 5;
 constexpr DWORD kClipboardRetryMs = 10;
+// How often a full-screen window takes its monitor back (HoldFullscreen).
+constexpr int kFullscreenClaims = 4;
 // Windows ends a process this long after its console was closed; the program
 // needs far less to write "^C" and exit.
 constexpr DWORD kConsoleCloseGraceMs = 4000;
@@ -321,11 +323,11 @@ void Win32Host::FeedKey(KeyMessage::Kind kind, WPARAM wparam, LPARAM lparam) {
 
 void Win32Host::ToggleFullscreen() {
   if (fullscreen_) {
+    fullscreen_ = false;
     SetWindowLongPtrW(window_, GWL_STYLE, windowed_style_);
     SetWindowPlacement(window_, &windowed_placement_);
     SetWindowPos(window_, nullptr, 0, 0, 0, 0,
                  SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOOWNERZORDER | SWP_FRAMECHANGED);
-    fullscreen_ = false;
     return;
   }
   MONITORINFO monitor{};
@@ -338,10 +340,28 @@ void Win32Host::ToggleFullscreen() {
   windowed_style_ = GetWindowLongPtrW(window_, GWL_STYLE);
   SetWindowLongPtrW(window_, GWL_STYLE,
                     (windowed_style_ & ~static_cast<LONG_PTR>(WS_OVERLAPPEDWINDOW)) | WS_POPUP);
-  const RECT& area = monitor.rcMonitor;
+  fullscreen_area_ = monitor.rcMonitor;
+  const RECT& area = fullscreen_area_;
   SetWindowPos(window_, HWND_TOP, area.left, area.top, area.right - area.left,
                area.bottom - area.top, SWP_NOOWNERZORDER | SWP_FRAMECHANGED);
   fullscreen_ = true;
+  fullscreen_claims_ = kFullscreenClaims;
+}
+
+// A window manager may answer a request made before the switch (the
+// window's first placement, its frame taken off) after it, and put the
+// window back to its old size: it takes its monitor again, a few times at
+// most, so that a manager that insists has the last word.
+void Win32Host::HoldFullscreen() {
+  RECT now{};
+  if (!fullscreen_ || fullscreen_claims_ == 0 || IsIconic(window_) != 0 ||
+      GetWindowRect(window_, &now) == 0 || EqualRect(&now, &fullscreen_area_) != 0) {
+    return;
+  }
+  --fullscreen_claims_;
+  const RECT& area = fullscreen_area_;
+  SetWindowPos(window_, HWND_TOP, area.left, area.top, area.right - area.left,
+               area.bottom - area.top, SWP_NOOWNERZORDER | SWP_NOACTIVATE);
 }
 
 void Win32Host::TakeScreenshot() {
@@ -387,6 +407,9 @@ LRESULT Win32Host::OnMessage(UINT message, WPARAM wparam, LPARAM lparam) {
       return 0;
     case WM_ERASEBKGND:
       return 1;
+    case WM_WINDOWPOSCHANGED:
+      HoldFullscreen();
+      break;
     case WM_PAINT: {
       PAINTSTRUCT paint;
       const HDC dc = BeginPaint(window_, &paint);

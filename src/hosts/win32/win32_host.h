@@ -73,6 +73,7 @@ class Win32Host final : public Host {
   LRESULT OnMessage(UINT message, WPARAM wparam, LPARAM lparam);
   void FeedKey(KeyMessage::Kind kind, WPARAM wparam, LPARAM lparam);
   void ToggleFullscreen();
+  void HoldFullscreen();
   void TakeScreenshot();
   // The title for kScreenshotNoticeMs, then WindowActions::Title() again.
   void ShowNotice(const std::string& notice);
@@ -101,10 +102,13 @@ class Win32Host final : public Host {
   std::vector<DrawnGlyph> shown_glyphs_;  // for the screen's text
   std::uint8_t shown_background_ = 0;
   WindowActions actions_;
-  // The window as it was before it covered its monitor.
+  // The window as it was before it covered its monitor, the monitor's area
+  // and how many more times the window takes it back (HoldFullscreen).
   bool fullscreen_ = false;
   LONG_PTR windowed_style_ = 0;
   WINDOWPLACEMENT windowed_placement_{};
+  RECT fullscreen_area_{};
+  int fullscreen_claims_ = 0;
   std::int64_t counter_frequency_ = 1;
 };
 
