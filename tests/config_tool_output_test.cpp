@@ -15,15 +15,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::vector<std::string> Names(const fs::path& folder) {
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(folder)) {
-    names.push_back(entry.path().filename().string());
-  }
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 // On both systems: whatever stands beside the output under a name a writer
 // might pick for its temporary file is the user's, and stays as it was.
 TEST(ConfigToolOutput, FilesBesideTheOutputAreLeftAlone) {

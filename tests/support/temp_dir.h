@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace velmora {
 
@@ -26,5 +27,8 @@ std::string ReadFileBytes(const std::filesystem::path& path);
 
 // Writes `bytes` as the whole file, making its folders first.
 void WriteFileBytes(const std::filesystem::path& path, const std::string& bytes);
+
+// The names of the entries of `folder`, sorted.
+std::vector<std::string> Names(const std::filesystem::path& folder);
 
 }  // namespace velmora
