@@ -49,7 +49,8 @@ bench:
 	cmake --build --preset test
 	build/release/velmora_bench
 	missed=0; build/release/velmora_listing_bench --benchmark_filter='AfterAChange|Floor' || missed=1; \
-	  bench/window_bench.sh || missed=1; bench/velmora2_bench.sh || missed=1; exit $$missed
+	  bench/window_bench.sh || missed=1; bench/velmora2_bench.sh || missed=1; \
+	  bench/listing_window_bench.sh || missed=1; exit $$missed
 
 # The program as a web page: build/web/ with index.html, page.js, velmora2.js
 # and velmora2.wasm (Debian's emscripten; the preset sets NODE_PATH for it).

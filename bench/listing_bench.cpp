@@ -6,9 +6,10 @@
 // after a change over 1.3 times the floor fails the run.
 //
 // usage: velmora_listing_bench [--files=N] [benchmark options]
+//        velmora_listing_bench [--files=N] --make-records=DIR
+//          (only makes DIR/ZAZNAMY, for the benchmarks of the real program)
 
 #include <benchmark/benchmark.h>
-#include <dirent.h>
 
 #include <chrono>
 #include <cstdio>
@@ -24,6 +25,7 @@
 
 #include "hosts/scripted/scripted_host.h"
 #include "program/globals.h"
+#include "readdir_qsort.h"
 #include "runtime/embedding.h"
 #include "runtime/graph.h"
 #include "screen/workspace.h"
@@ -90,26 +92,14 @@ void BM_ListingRedrawAfterAChange(benchmark::State& state) {
 }
 BENCHMARK(BM_ListingRedrawAfterAChange)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
-int CompareNames(const void* a, const void* b) {
-  return std::strcmp(*static_cast<char* const*>(a), *static_cast<char* const*>(b));
-}
-
 void BM_ReaddirQsortFloor(benchmark::State& state) {
-  std::vector<char*> names;
   for (auto _ : state) {
-    DIR* directory = opendir("ZAZNAMY");
-    if (directory == nullptr) {
+    const long count = ReaddirQsort("ZAZNAMY");
+    if (count < 0) {
       state.SkipWithError("no ZAZNAMY");
       return;
     }
-    for (const dirent* entry = readdir(directory); entry != nullptr; entry = readdir(directory)) {
-      names.push_back(strdup(entry->d_name));
-    }
-    closedir(directory);
-    std::qsort(names.data(), names.size(), sizeof(char*), CompareNames);
-    benchmark::DoNotOptimize(names.data());
-    for (char* name : names) std::free(name);
-    names.clear();
+    benchmark::DoNotOptimize(count);
   }
 }
 BENCHMARK(BM_ReaddirQsortFloor)->Unit(benchmark::kMillisecond)->MinTime(2.0);
@@ -141,6 +131,11 @@ int main(int argc, char** argv) {
     const std::string_view arg = argv[i];
     if (arg.starts_with("--files="))
       velmora::file_count = static_cast<int>(std::strtol(argv[i] + 8, nullptr, 10));
+    // The same records for the benchmarks of the real program.
+    if (arg.starts_with("--make-records=")) {
+      velmora::MakeRecords(std::filesystem::path(arg.substr(15)) / "ZAZNAMY");
+      return 0;
+    }
   }
   benchmark::Initialize(&argc, argv);
   namespace fs = std::filesystem;

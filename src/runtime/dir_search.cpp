@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
@@ -61,7 +62,7 @@ std::optional<EntryKind> VisibleKindAt(const fs::path& path) {
   return VisibleKind(KindAt(path));
 }
 
-// A directory's visible entries, their names back to back in one block.
+// A directory's visible entries.
 class VisibleEntries {
  public:
   explicit VisibleEntries(const fs::path& directory) {
@@ -75,8 +76,7 @@ class VisibleEntries {
         if (*kind == EntryKind::kFile) unopenable_files_.emplace_back(entry.name);
         continue;
       }
-      names_ += entry.name;
-      ends_.push_back(static_cast<std::uint32_t>(names_.size()));
+      names_.Add(entry.name);
       kinds_.push_back(*kind);
     }
   }
@@ -85,23 +85,15 @@ class VisibleEntries {
   // A link's target can change while the directory itself stays as it was.
   bool HasLinks() const { return has_links_; }
   EntryKind Kind(std::size_t i) const { return kinds_[i]; }
-  std::string_view Name(std::size_t i) const {
-    const std::uint32_t start = i == 0 ? 0 : ends_[i - 1];
-    return std::string_view(names_).substr(start, ends_[i] - start);
-  }
+  std::string_view Name(std::size_t i) const { return names_[i]; }
   // Files the system lists but no path opens, left out of the listing.
   const std::vector<std::string>& UnopenableFiles() const { return unopenable_files_; }
   // Files and directories share one short-name space, as on a DOS disk, so a
   // name resolves the same way for both uses.
-  std::vector<ShortName> MakeShortNames() const {
-    std::vector<std::string_view> names(Size());
-    for (std::size_t i = 0; i < Size(); ++i) names[i] = Name(i);
-    return velmora::MakeShortNames(names);
-  }
+  std::vector<ShortName> MakeShortNames() const { return velmora::MakeShortNames(names_); }
 
  private:
-  std::string names_;
-  std::vector<std::uint32_t> ends_;
+  HostNames names_;
   std::vector<EntryKind> kinds_;
   std::vector<std::string> unopenable_files_;
   bool has_links_ = false;
@@ -191,13 +183,17 @@ const std::vector<ShortName>& FileShortNames(const fs::path& directory,
                                              std::string_view shown_directory) {
   SearchCache& cache = Platform().search_cache;
   if (cache.watch && cache.directory == directory && cache.watch->Unchanged()) return cache.files;
+  // The listing kept is let go first and the new one made in place: a
+  // hundred thousand names are megabytes, and two listings at once twice that.
+  cache = SearchCache{};
   auto watch = std::make_shared<const DirectoryWatch>(directory);
   const VisibleEntries entries(directory);
-  const std::vector<ShortName> short_names = entries.MakeShortNames();
-  cache = SearchCache{};
+  cache.files = entries.MakeShortNames();
+  std::size_t files = 0;
   for (std::size_t i = 0; i < entries.Size(); ++i) {
-    if (entries.Kind(i) == EntryKind::kFile) cache.files.push_back(short_names[i]);
+    if (entries.Kind(i) == EntryKind::kFile) cache.files[files++] = cache.files[i];
   }
+  cache.files.resize(files);
   if (!entries.HasLinks()) {
     cache.directory = directory;
     cache.watch = std::move(watch);
@@ -256,9 +252,11 @@ void FindFirst(const Text& pattern, int /*attributes*/, SearchRec& record) {
   const std::string_view shown_directory = slash == std::string::npos
                                                ? std::string_view("the current folder")
                                                : std::string_view(pattern.View()).substr(0, slash);
-  for (const ShortName& file : FileShortNames(fs::absolute(directory), shown_directory)) {
-    if (Matches(name_template, file)) record.pending.push_back(file);
-  }
+  const std::vector<ShortName>& files = FileShortNames(fs::absolute(directory), shown_directory);
+  const auto matching = [&](const ShortName& file) { return Matches(name_template, file); };
+  record.pending.reserve(
+      static_cast<std::size_t>(std::count_if(files.begin(), files.end(), matching)));
+  std::copy_if(files.begin(), files.end(), std::back_inserter(record.pending), matching);
   FindNext(record);
 }
 

@@ -236,12 +236,62 @@ struct HashWord {
   std::size_t operator()(std::uint64_t word) const { return Mix(word); }
 };
 
-struct HashShortName {
-  std::size_t operator()(const ShortName& name) const {
-    std::uint64_t words[2] = {};
-    std::memcpy(words, name.chars.data(), name.chars.size());
-    return Mix(Mix(words[0]) ^ words[1] ^ static_cast<std::uint64_t>(name.length) << 40);
+std::size_t HashOf(const ShortName& name) {
+  std::uint64_t words[2] = {};
+  std::memcpy(words, name.chars.data(), name.chars.size());
+  return Mix(Mix(words[0]) ^ words[1] ^ static_cast<std::uint64_t>(name.length) << 40);
+}
+
+// The kept names by their owner, the host name that keeps it: a slot holds
+// the owner's index only, the name itself is read from the short names
+// made so far, so the table costs 4 bytes a slot.
+class KeptNames {
+ public:
+  explicit KeptNames(const std::vector<ShortName>& short_names) : short_names_(short_names) {}
+
+  // The owner of the short name made for host name `i` (which is already
+  // in the short names): `i` when it is the first to have it. The caller
+  // may hand the name to another host name of it by assigning.
+  std::uint32_t& OwnerOf(std::uint32_t i) {
+    if (2 * (size_ + 1) > slots_.size()) Grow();
+    const ShortName& name = short_names_[i];
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t slot = HashOf(name) & mask;; slot = (slot + 1) & mask) {
+      std::uint32_t& at = slots_[slot];
+      if (at == kFree) {
+        at = i;
+        ++size_;
+        return at;
+      }
+      if (short_names_[at] == name) return at;
+    }
   }
+
+  template <typename Visit>
+  void ForEach(Visit visit) const {
+    for (const std::uint32_t owner : slots_) {
+      if (owner != kFree) visit(owner);
+    }
+  }
+
+ private:
+  static constexpr std::uint32_t kFree = ~std::uint32_t{0};
+
+  void Grow() {
+    std::vector<std::uint32_t> old(std::max<std::size_t>(16, 2 * slots_.size()), kFree);
+    old.swap(slots_);
+    const std::size_t mask = slots_.size() - 1;
+    for (const std::uint32_t owner : old) {
+      if (owner == kFree) continue;
+      std::size_t slot = HashOf(short_names_[owner]) & mask;
+      while (slots_[slot] != kFree) slot = (slot + 1) & mask;
+      slots_[slot] = owner;
+    }
+  }
+
+  const std::vector<ShortName>& short_names_;
+  std::vector<std::uint32_t> slots_;
+  std::size_t size_ = 0;
 };
 
 // The names generated ones could meet. Every generated name is a stem of at
@@ -329,13 +379,20 @@ ShortName HashedName(const NameParts& parts, std::string_view host, TakenNames& 
 
 // A name to generate, placed for sorting: names of one cluster are numbered
 // in byte order among themselves, and the 8 bytes past what all of them share
-// decide most comparisons without reading the names.
+// decide most comparisons without reading the names. Its parts are made
+// again once it is in order: keeping them would cost half as much again.
 struct Pending {
-  std::uint64_t prefix = 0;
-  NameParts parts;
   std::uint32_t cluster = 0;
+  std::uint32_t prefix_high = 0;  // in halves, so that an entry is 12 bytes
+  std::uint32_t prefix_low = 0;
   std::uint32_t index = 0;  // of the host name
 };
+
+// The parts a generated name is made of; transliteration leaves ASCII as it is.
+NameParts PartsOf(std::string_view host, DosForm& form) {
+  DosCharacters(IsAscii(host) ? host : TransliterateLatin(host), form);
+  return NameParts(form.chars);
+}
 
 std::uint64_t BigEndianBytes(std::string_view name, std::size_t from) {
   std::uint64_t value = 0;
@@ -348,51 +405,48 @@ std::uint64_t BigEndianBytes(std::string_view name, std::size_t from) {
 
 }  // namespace
 
-std::vector<ShortName> MakeShortNames(const std::vector<std::string_view>& host_names,
-                                      int last_numbered_tail) {
+std::vector<ShortName> MakeShortNames(const HostNames& host_names, int last_numbered_tail) {
   // Names that are short names already are kept first, so that no generated
   // name can take theirs; of names that differ only in case the first in byte
   // order keeps it. Only the rest need putting in order, so a directory of
   // plain 8.3 names is never sorted.
-  std::vector<ShortName> short_names(host_names.size());
-  OpenTable<ShortName, std::uint32_t, HashShortName> kept;  // 1 + the index of its owner
-  std::vector<std::uint32_t> generated;
+  // A name left empty here is one to generate.
+  std::vector<ShortName> short_names(host_names.Size());
+  KeptNames kept(short_names);
+  std::size_t generated = 0;
   DosForm form;
-  for (std::uint32_t i = 0; i < host_names.size(); ++i) {
+  for (std::uint32_t i = 0; i < host_names.Size(); ++i) {
     DosCharacters(host_names[i], form);
     if (!IsPlainShortName(form)) {
-      generated.push_back(i);
+      ++generated;
       continue;
     }
     short_names[i] = FromChars(form.chars);
-    const auto [owner, inserted] = kept.Get(short_names[i]);
-    if (inserted) {
-      *owner = i + 1;
-    } else if (host_names[i] < host_names[*owner - 1]) {
-      generated.push_back(*owner - 1);
-      *owner = i + 1;
+    std::uint32_t& owner = kept.OwnerOf(i);
+    if (owner == i) continue;
+    ++generated;
+    if (host_names[i] < host_names[owner]) {
+      short_names[std::exchange(owner, i)] = ShortName{};
     } else {
-      generated.push_back(i);
+      short_names[i] = ShortName{};
     }
   }
   TakenNames taken;
-  kept.ForEach([&taken](const ShortName& name, std::uint32_t /*owner*/) { taken.TakeKept(name); });
+  kept.ForEach([&](std::uint32_t owner) { taken.TakeKept(short_names[owner]); });
 
   // Numbers stay below a million unless there are as many names: a number
   // is only passed over for a name that has it.
   const bool numbers_below_a_million =
-      std::min<std::size_t>(host_names.size(),
+      std::min<std::size_t>(host_names.Size(),
                             static_cast<std::size_t>(std::max(0, last_numbered_tail))) < 1'000'000;
   std::vector<Pending> pending;
-  pending.reserve(generated.size());
+  pending.reserve(generated);
   // Per cluster, a name of it and how many bytes all its names share.
   std::unordered_map<std::uint32_t, std::pair<std::uint32_t, std::size_t>> shared;
-  for (const std::uint32_t i : generated) {
+  for (std::uint32_t i = 0; i < host_names.Size(); ++i) {
+    if (short_names[i].length != 0) continue;
     const std::string_view host = host_names[i];
-    // Transliteration leaves ASCII as it is.
-    DosCharacters(IsAscii(host) ? host : TransliterateLatin(host), form);
-    const NameParts parts(form.chars);
-    pending.push_back(Pending{0, parts, parts.Cluster(numbers_below_a_million), i});
+    pending.push_back(Pending{PartsOf(host, form).Cluster(numbers_below_a_million), 0, 0, i});
     const auto [at, inserted] = shared.try_emplace(pending.back().cluster, i, host.size());
     if (inserted) continue;
     const std::string_view other = host_names[at->second.first];
@@ -402,11 +456,15 @@ std::vector<ShortName> MakeShortNames(const std::vector<std::string_view>& host_
     at->second.second = same;
   }
   for (Pending& name : pending) {
-    name.prefix = BigEndianBytes(host_names[name.index], shared[name.cluster].second);
+    const std::uint64_t prefix =
+        BigEndianBytes(host_names[name.index], shared[name.cluster].second);
+    name.prefix_high = static_cast<std::uint32_t>(prefix >> 32);
+    name.prefix_low = static_cast<std::uint32_t>(prefix);
   }
   std::sort(pending.begin(), pending.end(), [&](const Pending& a, const Pending& b) {
     if (a.cluster != b.cluster) return a.cluster < b.cluster;
-    if (a.prefix != b.prefix) return a.prefix < b.prefix;
+    if (a.prefix_high != b.prefix_high) return a.prefix_high < b.prefix_high;
+    if (a.prefix_low != b.prefix_low) return a.prefix_low < b.prefix_low;
     const std::string_view name_a = host_names[a.index];
     const std::string_view name_b = host_names[b.index];
     return name_a < name_b || (name_a == name_b && a.index < b.index);
@@ -416,17 +474,18 @@ std::vector<ShortName> MakeShortNames(const std::vector<std::string_view>& host_
   // next search for them starts after it.
   OpenTable<std::uint64_t, int, HashWord> next_numbers;
   for (const Pending& name : pending) {
-    const auto [next, inserted] = next_numbers.Get(name.parts.Key());
+    const NameParts parts = PartsOf(host_names[name.index], form);
+    const auto [next, inserted] = next_numbers.Get(parts.Key());
     int& number = *next;
     if (inserted) number = 1;
     for (;; ++number) {
       if (number > last_numbered_tail) {
-        short_names[name.index] = HashedName(name.parts, host_names[name.index], taken);
+        short_names[name.index] = HashedName(parts, host_names[name.index], taken);
         break;
       }
-      const std::size_t stem = StemLength(name.parts, number);
-      if (taken.Take(name.parts.StemAndExtension(stem), static_cast<std::uint32_t>(number))) {
-        short_names[name.index] = NumberedName(name.parts, number);
+      const std::size_t stem = StemLength(parts, number);
+      if (taken.Take(parts.StemAndExtension(stem), static_cast<std::uint32_t>(number))) {
+        short_names[name.index] = NumberedName(parts, number);
         ++number;
         break;
       }
@@ -437,10 +496,11 @@ std::vector<ShortName> MakeShortNames(const std::vector<std::string_view>& host_
 
 std::vector<std::string> ShortNames(const std::vector<std::string>& host_names,
                                     int last_numbered_tail) {
-  const std::vector<std::string_view> views(host_names.begin(), host_names.end());
+  HostNames held;
+  for (const std::string& name : host_names) held.Add(name);
   std::vector<std::string> names;
   names.reserve(host_names.size());
-  for (const ShortName& name : MakeShortNames(views, last_numbered_tail)) {
+  for (const ShortName& name : MakeShortNames(held, last_numbered_tail)) {
     names.emplace_back(name.View());
   }
   return names;

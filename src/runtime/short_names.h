@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "runtime/host_names.h"
+
 namespace velmora {
 
 // A DOS 8.3 name held without a heap block: directories of a hundred
@@ -37,7 +39,7 @@ inline constexpr int kLastNumberedTail = 9'999'999;
 // order of the host names. Past `last_numbered_tail` the tail is 4 hex digits
 // of a hash of the host name and "~1" to "~9" after the base's first 2
 // characters ("RE1A2B~1.TXT"), so the name stays 8.3 however many share a base.
-std::vector<ShortName> MakeShortNames(const std::vector<std::string_view>& host_names,
+std::vector<ShortName> MakeShortNames(const HostNames& host_names,
                                       int last_numbered_tail = kLastNumberedTail);
 
 // The same as strings, for callers that hold their names as strings.
