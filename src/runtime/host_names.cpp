@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <stdexcept>
+#include <utility>
 
 namespace velmora {
 
@@ -14,7 +15,9 @@ void HostNames::Add(std::string_view name) {
     if (blocks_.size() == std::size_t{1} << (32 - kBlockBits)) {
       throw std::length_error("too many host names");
     }
-    blocks_.push_back(std::make_unique_for_overwrite<char[]>(kBlockBytes));
+    // Left uninitialised: every byte used is written first.
+    std::unique_ptr<char[]> block(new char[kBlockBytes]);
+    blocks_.push_back(std::move(block));
     used_ = 0;
   }
   char* at = blocks_.back().get() + used_;
