@@ -5,7 +5,8 @@
 # percentile), and idle CPU at the password gate and in the main menu, of
 # velmora2.exe and of the wine server beside it; the record listing over a
 # folder of 100 000 files beside a bare enumeration of the same folder; each
-# figure beside its goal.
+# figure beside its goal, and the presentation and idle figures also beside
+# those of a bare Win32 window (win32_floor) taken in the same run.
 #
 # usage: wine_bench.sh [BUILD_DIR] [WxHxDEPTH]   (BUILD_DIR: build/windows)
 set -eu
@@ -37,12 +38,37 @@ sleep 0.5
 source "$root/bench/goal_report.sh"
 
 read -r median mean p95 tick_median tick_mean tick_p95 < <("$run" "$build/velmora_win32_present_bench.exe" 300)
+read -r floor_median _ _ floor_tick_median _ _ < <("$run" "$build/win32_floor.exe" present 300)
 report "Present, full frame, median" "$median" ms 2
 report "Present, full frame, mean" "$mean" ms 2
 report "Present, full frame, 95th percentile" "$p95" ms 4
 report "Present, clock tick, median" "$tick_median" ms 2
 report "Present, clock tick, mean" "$tick_mean" ms 2
 report "Present, clock tick, 95th percentile" "$tick_p95" ms 4
+# Beside a bare window's copy of a ready 32-bit bitmap, which wine only
+# copies into the window's surface: what converting the frame costs here.
+report_ratio "Present, full frame, median" "$median" "$floor_median" ms -
+report_ratio "Present, clock tick, median" "$tick_median" "$floor_tick_median" ms -
+
+hz=$(getconf CLK_TCK)
+ticks() { [[ -n $1 ]] && awk '{ print $14 + $15 }' "/proc/$1/stat" || echo 0; }
+percent() { awk -v t="$1" -v hz="$hz" -v s="$idle_seconds" 'BEGIN { printf "%.2f", 100 * t / hz / s }'; }
+# The bare window idling as the program's screens do, its clock's box copied
+# once a second.
+"$run" "$build/win32_floor.exe" idle >/dev/null 2>&1 &
+floor_pid=$!
+for _ in $(seq 400); do
+  xdotool search --name '^win32_floor$' >/dev/null 2>&1 && break
+  sleep 0.025
+done
+floor_server_pid=$(pgrep -n -x wineserver64 || pgrep -n -x wineserver || true)
+sleep 1
+floor_before=$(ticks "$floor_pid") floor_server_before=$(ticks "$floor_server_pid")
+sleep "$idle_seconds"
+floor_cpu=$(percent $(($(ticks "$floor_pid") - floor_before)))
+floor_server_cpu=$(percent $(($(ticks "$floor_server_pid") - floor_server_before)))
+kill "$floor_pid" 2>/dev/null || true
+wait "$floor_pid" 2>/dev/null || true
 
 mkdir -p "$work/run/ZAZNAMY"
 echo Heslo1 | "$run" "$build/velmora2-config.exe" --password-stdin --log on \
@@ -55,8 +81,6 @@ for _ in $(seq 400); do
 done
 server_pid=$(pgrep -n -x wineserver64 || pgrep -n -x wineserver || true)
 
-hz=$(getconf CLK_TCK)
-ticks() { [[ -n $1 ]] && awk '{ print $14 + $15 }' "/proc/$1/stat" || echo 0; }
 idle() {
   sleep 1
   local program_before server_before program_after server_after
@@ -65,9 +89,12 @@ idle() {
   sleep "$idle_seconds"
   program_after=$(ticks "$program_pid")
   server_after=$(ticks "$server_pid")
-  percent() { awk -v t="$1" -v hz="$hz" -v s="$idle_seconds" 'BEGIN { printf "%.2f", 100 * t / hz / s }'; }
   report "idle CPU: $1, velmora2.exe" "$(percent $((program_after - program_before)))" % 1
   report "idle CPU: $1, wineserver" "$(percent $((server_after - server_before)))" % 1
+  report_ratio "idle CPU: $1, velmora2.exe" "$(percent $((program_after - program_before)))" \
+    "$floor_cpu" % -
+  report_ratio "idle CPU: $1, wineserver" "$(percent $((server_after - server_before)))" \
+    "$floor_server_cpu" % -
 }
 
 idle "password gate"

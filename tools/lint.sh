@@ -55,7 +55,7 @@ while read -r file; do
 done < <(grep -rl '#include "runtime/embedding.h"' src/{program,screen,access,menus,app} || true)
 # SDL, X11, emscripten stay in their own folders (libpng only in tests); main
 # and the tools reach the SDL host through its factory. The window benchmarks'
-# floor is a bare X11 client by definition.
+# floors are a bare X11 client and a bare Win32 window by definition.
 while read -r file; do
   fail "$file includes SDL or X11"
 done < <(grep -rlE '#include <(SDL|X11/)' src tools bench | grep -v -e '^src/hosts/sdl/' -e '^bench/x11_floor.cpp$')
@@ -65,7 +65,7 @@ done < <(grep -rlE '#include <emscripten|EM_(ASYNC_)?JS\(' src | grep -v '^src/h
 while read -r file; do
   fail "$file includes a Windows header"
 done < <(grep -rliE '#include <(windows|winuser|wingdi|shellapi|shlobj|knownfolders)\.h>' src tools bench |
-  grep -vE '^src/(hosts|os)/win32/')
+  grep -vE '^(src/(hosts|os)/win32/|bench/win32_floor\.cpp$)')
 while read -r file; do
   fail "$file includes libpng"
 done < <(grep -rl '#include <png.h>' src)
