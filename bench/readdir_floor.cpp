@@ -6,6 +6,7 @@
 //     "floor-peak-kb N" (the process's peak resident memory after it).
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "readdir_qsort.h"
@@ -25,8 +26,9 @@ int main(int argc, char** argv) {
   std::FILE* status = std::fopen("/proc/self/status", "r");
   char line[256];
   while (status != nullptr && std::fgets(line, sizeof line, status) != nullptr) {
-    long kb = 0;
-    if (std::sscanf(line, "VmHWM: %ld", &kb) == 1) std::printf("floor-peak-kb %ld\n", kb);
+    if (std::strncmp(line, "VmHWM:", 6) == 0) {
+      std::printf("floor-peak-kb %ld\n", std::strtol(line + 6, nullptr, 10));
+    }
   }
   if (status != nullptr) std::fclose(status);
   return 0;

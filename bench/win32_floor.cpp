@@ -36,10 +36,14 @@ struct Floor {
   HBITMAP bitmap = nullptr;
 };
 
-Floor* the_floor = nullptr;
+// The one window, which the window procedure reaches too.
+Floor& TheFloor() {
+  static Floor floor;
+  return floor;
+}
 
 void Copy(HDC dc, const RECT& rect) {
-  BitBlt(dc, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, the_floor->memory,
+  BitBlt(dc, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, TheFloor().memory,
          rect.left, rect.top, SRCCOPY);
   GdiFlush();
 }
@@ -115,11 +119,11 @@ void TimeCopies(const RECT& rect, int frames) {
   using Clock = std::chrono::steady_clock;
   std::vector<double> times_ms;
   for (int i = 0; i < frames; ++i) {
-    const HDC dc = GetDC(the_floor->window);
+    const HDC dc = GetDC(TheFloor().window);
     const Clock::time_point start = Clock::now();
     Copy(dc, rect);
     times_ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
-    ReleaseDC(the_floor->window, dc);
+    ReleaseDC(TheFloor().window, dc);
     Pump();
   }
   std::sort(times_ms.begin(), times_ms.end());
@@ -138,8 +142,7 @@ int main(int argc, char** argv) {
     std::fputs("usage: win32_floor present FRAMES | win32_floor idle\n", stderr);
     return 2;
   }
-  Floor floor;
-  the_floor = &floor;
+  Floor& floor = TheFloor();
   if (!Open(floor)) {
     std::fputs("win32_floor: no window\n", stderr);
     return 2;
