@@ -119,11 +119,11 @@ void TimeCopies(const RECT& rect, int frames) {
   using Clock = std::chrono::steady_clock;
   std::vector<double> times_ms;
   for (int i = 0; i < frames; ++i) {
-    const HDC dc = GetDC(TheFloor().window);
     const Clock::time_point start = Clock::now();
+    const HDC dc = GetDC(TheFloor().window);
     Copy(dc, rect);
-    times_ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
     ReleaseDC(TheFloor().window, dc);
+    times_ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
     Pump();
   }
   std::sort(times_ms.begin(), times_ms.end());

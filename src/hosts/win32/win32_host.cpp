@@ -10,6 +10,7 @@
 
 #include "build_texts.h"
 #include "gfx/palette.h"
+#include "gfx/scaler.h"
 #include "gfx/screen_text.h"
 #include "hosts/shared/break_watchdog.h"
 #include "hosts/shared/window_actions.h"
@@ -140,13 +141,6 @@ Win32Host::Win32Host() {
   LARGE_INTEGER frequency{};
   QueryPerformanceFrequency(&frequency);
   counter_frequency_ = frequency.QuadPart;
-  bitmap_.header.biSize = sizeof bitmap_.header;
-  bitmap_.header.biWidth = kScreenWidth;
-  bitmap_.header.biHeight = -kScreenHeight;  // top row first, as the frame holds it
-  bitmap_.header.biPlanes = 1;
-  bitmap_.header.biBitCount = 8;
-  bitmap_.header.biCompression = BI_RGB;
-  bitmap_.header.biClrUsed = 16;
 }
 
 Win32Host::~Win32Host() {
@@ -221,6 +215,7 @@ void Win32Host::CloseDisplay() {
   // After a break the process ends and takes its window along; destroying it
   // first can wait on a window manager (wine's X11 driver waits two seconds
   // for one that is not there).
+  FreeSection();
   if (break_taken_) return;
   DestroyWindow(window);
   MSG message;
@@ -232,51 +227,77 @@ void Win32Host::Present(const Framebuffer& frame, const Box& changed) {
   CopyBox(frame.Pixels(), changed, shown_);
   shown_glyphs_.assign(frame.Glyphs().begin(), frame.Glyphs().end());
   shown_background_ = frame.State().background;
-  for (int index = 0; index < 16; ++index) {
-    const Rgb rgb = kVgaPalette[index == 0 ? (frame.State().background & 15) : index];
-    bitmap_.colors[static_cast<std::size_t>(index)] = RGBQUAD{rgb.b, rgb.g, rgb.r, 0};
-  }
+  // A repaint owed meanwhile stays owed, even where this draws: it only
+  // copies the section again, which costs less than telling the system
+  // what was drawn (a round trip to the window server under wine).
   const HDC dc = GetDC(window_);
-  const RECT drawn = Draw(dc, &changed);
+  Draw(dc, &changed);
   ReleaseDC(window_, dc);
-  // Only what was drawn: a repaint still owed elsewhere stays owed.
-  ValidateRect(window_, &drawn);
 }
 
-RECT Win32Host::Draw(HDC dc, const Box* box) {
+bool Win32Host::SectionFor(int width, int height, bool& fresh) {
+  fresh = false;
+  if (section_.bitmap != nullptr && section_.width == width && section_.height == height) {
+    return true;
+  }
+  FreeSection();
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = -height;  // top row first
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  void* pixels = nullptr;
+  section_.bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &pixels, nullptr, 0);
+  section_.dc = CreateCompatibleDC(nullptr);
+  if (section_.bitmap == nullptr || section_.dc == nullptr) {
+    FreeSection();
+    return false;
+  }
+  section_.replaced = SelectObject(section_.dc, section_.bitmap);
+  section_.pixels = static_cast<std::uint8_t*>(pixels);
+  section_.width = width;
+  section_.height = height;
+  fresh = true;
+  return true;
+}
+
+void Win32Host::FreeSection() {
+  if (section_.dc != nullptr) {
+    if (section_.replaced != nullptr) SelectObject(section_.dc, section_.replaced);
+    DeleteDC(section_.dc);
+  }
+  if (section_.bitmap != nullptr) DeleteObject(section_.bitmap);
+  section_ = Section{};
+  section_current_ = false;
+}
+
+void Win32Host::Draw(HDC dc, const Box* box) {
   RECT client{};
   GetClientRect(window_, &client);
-  const int scale = FrameScale(client.right, client.bottom);
-  const int width = kScreenWidth * scale;
-  const int height = kScreenHeight * scale;
-  const int left = std::max(0, (static_cast<int>(client.right) - width) / 2);
-  const int top = std::max(0, (static_cast<int>(client.bottom) - height) / 2);
-  SetStretchBltMode(dc, COLORONCOLOR);
-  if (box != nullptr) {
-    // Clipped to the box, so that the enlargement is the whole frame's,
-    // pixel for pixel what a repaint draws.
-    const RECT part{left + box->x1 * scale, top + box->y1 * scale, left + (box->x2 + 1) * scale,
-                    top + (box->y2 + 1) * scale};
-    const int saved = SaveDC(dc);
-    IntersectClipRect(dc, part.left, part.top, part.right, part.bottom);
-    StretchDIBits(dc, left, top, width, height, 0, 0, kScreenWidth, kScreenHeight, shown_.data(),
-                  reinterpret_cast<const BITMAPINFO*>(&bitmap_), DIB_RGB_COLORS, SRCCOPY);
-    RestoreDC(dc, saved);
-    return part;
+  bool fresh = false;
+  if (client.right <= 0 || client.bottom <= 0 || !SectionFor(client.right, client.bottom, fresh)) {
+    return;
   }
-  const auto black = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
-  const RECT borders[] = {
-      {0, 0, client.right, top},
-      {0, top + height, client.right, client.bottom},
-      {0, top, left, top + height},
-      {left + width, top, client.right, top + height},
-  };
-  for (const RECT& border : borders) {
-    if (border.right > border.left && border.bottom > border.top) FillRect(dc, &border, black);
+  // A DIB section's pixels are 0x00RRGGBB.
+  static const TargetColors colors = MapColors([](Rgb rgb) {
+    return static_cast<std::uint32_t>(rgb.r) << 16 | static_cast<std::uint32_t>(rgb.g) << 8 | rgb.b;
+  });
+  const FrameImage image{shown_, shown_background_};
+  const PixelTarget target{section_.pixels, section_.width * 4, 4, section_.width, section_.height};
+  // The section is written only after the last copy from it was flushed.
+  Box drawn = Box::OfSize(0, 0, section_.width, section_.height);
+  if (fresh || !section_current_) {
+    ScaleFrame(image, colors, target);
+    section_current_ = true;
+  } else if (box != nullptr) {
+    drawn = ScaleFrameBox(image, *box, colors, target);
+    if (drawn.Empty()) return;
   }
-  StretchDIBits(dc, left, top, width, height, 0, 0, kScreenWidth, kScreenHeight, shown_.data(),
-                reinterpret_cast<const BITMAPINFO*>(&bitmap_), DIB_RGB_COLORS, SRCCOPY);
-  return client;
+  BitBlt(dc, drawn.x1, drawn.y1, drawn.Width(), drawn.Height(), section_.dc, drawn.x1, drawn.y1,
+         SRCCOPY);
+  GdiFlush();
 }
 
 LRESULT CALLBACK Win32Host::WindowProcedure(HWND window, UINT message, WPARAM wparam,

@@ -28,11 +28,12 @@ namespace velmora {
 //   line ends), and each says so in the title for two seconds, until a timer
 //   puts the title back; Ctrl+Alt+R starts and stops recording the session
 //   into the pictures folder (the title says so meanwhile).
-// - Presentation: an 8-bit DIB of the frame with the 16 colours (index 0 in
-//   the background colour) enlarged by StretchDIBits with COLORONCOLOR at the
-//   largest whole factor that fits the client area, centred on black; a
-//   presentation sends only the changed box (clipped to it), a repaint the
-//   whole client area. The window starts at the largest factor whose frame
+// - Presentation: the window's pixels in a 32-bit DIB section of the client
+//   area's size, the frame enlarged into it by the largest whole factor that
+//   fits, centred on black (gfx/scaler.h, index 0 in the background colour);
+//   a presentation converts and copies only the changed box, a repaint
+//   copies what the section holds. GDI's own conversion of a palette DIB
+//   costs several times as much. The window starts at the largest factor whose frame
 //   fits the work area; the manifest makes it per-monitor DPI aware, so no
 //   scaling blurs it.
 // - Break: Ctrl+Break in the window, closing the window, Ctrl+C and
@@ -78,15 +79,23 @@ class Win32Host final : public Host {
   // The title for kScreenshotNoticeMs, then WindowActions::Title() again.
   void ShowNotice(const std::string& notice);
   // Draws the frame last presented into `dc`: the whole client area with
-  // the borders, or only `box` of the frame, enlarged; returns the client
-  // area's part drawn.
-  RECT Draw(HDC dc, const Box* box);
+  // the borders, or only `box` of the frame, enlarged.
+  void Draw(HDC dc, const Box* box);
+  // A section of the client area's size; false when none can be had.
+  // `fresh` tells that it holds nothing of the frame yet.
+  bool SectionFor(int width, int height, bool& fresh);
+  void FreeSection();
   // Dispatches everything queued; true once events arrived.
   bool PumpMessages();
 
-  struct FrameBitmap {
-    BITMAPINFOHEADER header;
-    std::array<RGBQUAD, 256> colors;
+  // The window's pixels, selected into a memory DC of their own.
+  struct Section {
+    HDC dc = nullptr;
+    HBITMAP bitmap = nullptr;
+    HGDIOBJ replaced = nullptr;  // what the DC held before
+    std::uint8_t* pixels = nullptr;
+    int width = 0;
+    int height = 0;
   };
 
   HWND window_ = nullptr;
@@ -98,7 +107,9 @@ class Win32Host final : public Host {
   std::vector<InputEvent> received_;
   // What the window shows, kept for WM_PAINT.
   std::array<std::uint8_t, std::size_t{kScreenWidth} * kScreenHeight> shown_{};
-  FrameBitmap bitmap_{};
+  Section section_;
+  // The section holds the whole frame shown.
+  bool section_current_ = false;
   std::vector<DrawnGlyph> shown_glyphs_;  // for the screen's text
   std::uint8_t shown_background_ = 0;
   WindowActions actions_;
