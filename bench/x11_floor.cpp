@@ -3,7 +3,7 @@
 // on the same server in the same run as the program.
 //
 //   x11_floor present SCALE FRAMES
-//     a 640*SCALE x 480*SCALE window; prints the mean time of putting the
+//     a 640*SCALE x 480*SCALE window; prints the median time of putting the
 //     whole image and waiting for the server (XSync), and the same for the
 //     clock's box, as "floor-full-ms N" and "floor-clock-tick-ms N".
 //   x11_floor first SCALE TITLE
@@ -18,11 +18,13 @@
 #include <sys/shm.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -69,15 +71,20 @@ FloorWindow Open(int scale, const char* title) {
   return window;
 }
 
+// The median of the puts' times, as the program's are taken: on a loaded
+// machine the mean is the load's as much as the put's.
 double PutMs(const FloorWindow& window, int frames, int x, int y, int width, int height) {
   using Clock = std::chrono::steady_clock;
-  const Clock::time_point start = Clock::now();
+  std::vector<double> times_ms;
   for (int frame = 0; frame < frames; ++frame) {
+    const Clock::time_point start = Clock::now();
     XShmPutImage(window.display, window.id, window.gc, window.image, x, y, x, y,
                  static_cast<unsigned>(width), static_cast<unsigned>(height), False);
     XSync(window.display, False);
+    times_ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
   }
-  return std::chrono::duration<double, std::milli>(Clock::now() - start).count() / frames;
+  std::nth_element(times_ms.begin(), times_ms.begin() + frames / 2, times_ms.end());
+  return times_ms[static_cast<std::size_t>(frames / 2)];
 }
 
 // A whole number of at least 1, else 0.

@@ -2,12 +2,14 @@
 // decimal number a line, until a break ends it (exit code 255).
 #include <time.h>
 
+#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "gfx/png_writer.h"
 #include "hosts/shared/host_factory.h"
@@ -97,19 +99,21 @@ std::int64_t UnixNs() {
   return static_cast<std::int64_t>(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
 }
 
-// The mean time of presenting `frames` frames, each after `change` drew on
-// the last one; only the presentation is timed.
+// The median time of presenting `frames` frames, each after `change` drew
+// on the last one; only the presentation is timed. The median, since on a
+// loaded machine the mean is the load's as much as the presentation's.
 template <typename Change>
 double PresentMs(int frames, Change change) {
   using Clock = std::chrono::steady_clock;
-  Clock::duration total{};
+  std::vector<double> times_ms;
   for (int frame = 0; frame < frames; ++frame) {
     change(frame);
     const Clock::time_point start = Clock::now();
     velmora::PresentIfChanged();
-    total += Clock::now() - start;
+    times_ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
   }
-  return std::chrono::duration<double, std::milli>(total).count() / frames;
+  std::nth_element(times_ms.begin(), times_ms.begin() + frames / 2, times_ms.end());
+  return times_ms[static_cast<std::size_t>(frames / 2)];
 }
 
 // A whole new frame each time, and a clock tick: the clock box redrawn with
