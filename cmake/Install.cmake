@@ -9,6 +9,10 @@ set(packaging_dir ${CMAKE_SOURCE_DIR}/packaging)
 set(packaging_out ${CMAKE_BINARY_DIR}/packaging)
 
 install(TARGETS velmora2 velmora2-config velmora2-replay RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# Run by velmora2 alone, where there is a Wayland display and no X display.
+if(NOT WIN32)
+  install(TARGETS velmora2-sdl RUNTIME DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/velmora2)
+endif()
 configure_file(${packaging_dir}/velmora2-launch.sh ${CMAKE_BINARY_DIR}/velmora2-launch @ONLY
                FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
                                 WORLD_READ WORLD_EXECUTE)

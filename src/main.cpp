@@ -15,6 +15,7 @@ int main(int argc, char** argv) {
     std::fputs(text->c_str(), stdout);
     return std::fflush(stdout) == 0 ? 0 : 1;
   }
+  velmora::HandOverToServingHost(argv);
   const std::unique_ptr<velmora::Host> host = velmora::MakeInteractiveHost();
   const velmora::HostAttachment attached(*host);
   const int code = velmora::RunProgram();

@@ -322,4 +322,30 @@ int UnicodeToCp437(char32_t code_point) {
   return -1;
 }
 
+char32_t NextCodePoint(const char*& utf8) {
+  const auto lead = static_cast<unsigned char>(*utf8++);
+  int length = 0;
+  char32_t code_point = 0;
+  if (lead < 0x80) return lead;
+  if ((lead & 0xE0) == 0xC0) {
+    length = 1;
+    code_point = lead & 0x1F;
+  } else if ((lead & 0xF0) == 0xE0) {
+    length = 2;
+    code_point = lead & 0x0F;
+  } else if ((lead & 0xF8) == 0xF0) {
+    length = 3;
+    code_point = lead & 0x07;
+  } else {
+    return 0xFFFD;
+  }
+  for (int i = 0; i < length; ++i) {
+    const auto next = static_cast<unsigned char>(*utf8);
+    if ((next & 0xC0) != 0x80) return 0xFFFD;
+    code_point = (code_point << 6) | (next & 0x3F);
+    ++utf8;
+  }
+  return code_point;
+}
+
 }  // namespace velmora

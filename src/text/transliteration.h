@@ -18,4 +18,8 @@ std::string Cp437ToUtf8(std::string_view cp437);
 // The code page 437 code of a Unicode code point, or -1 when it has none.
 int UnicodeToCp437(char32_t code_point);
 
+// Decodes the code point `utf8` (NUL-terminated) starts with and advances
+// past it; U+FFFD for a malformed one.
+char32_t NextCodePoint(const char*& utf8);
+
 }  // namespace velmora

@@ -5,48 +5,41 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <vector>
 
 #include "gfx/framebuffer.h"
+#include "hosts/posix_desktop/wake_sources.h"
+#include "hosts/posix_desktop/window_commands.h"
 #include "hosts/sdl/sdl_keys.h"
 #include "hosts/sdl/video_start.h"
-#include "hosts/sdl/wake_sources.h"
-#include "hosts/sdl/window_commands.h"
 #include "runtime/host.h"
 
 namespace velmora {
 
-class X11Presenter;
-
-// The host for users: one SDL window on the desktop.
+// The host for users where there is no X display (velmora2-sdl): one SDL
+// window through whatever video driver SDL finds, plain SDL calls only.
 // - Keys: characters from SDL's text input (the desktop's layout, AltGr and
 //   dead keys apply) in code page 437 with the scan code of their key; the
 //   other keys, and keys held with Ctrl or Alt, from the keyboard BIOS table
 //   (KeyTranslator). Held keys repeat as the desktop repeats them.
 // - Presentation: the frame through kVgaPalette (index 0 in the background
 //   colour), enlarged by the largest whole factor that fits, nearest
-//   neighbour, centred on black (gfx/scaler.h), into a shared-memory image
-//   of the host's own on X11, with no round trip per frame (X11Presenter),
-//   else into SDL's window surface: no GPU renderer, which costs several
-//   times the time and memory here. Only the changed box is converted and
-//   sent; the whole window after an expose or a resize. The window starts at
-//   the largest factor that fits the desktop's usable area with its borders,
-//   and has the program's icon.
-// - Window keys: Alt+Enter (fullscreen), Print Screen (a PNG of the frame),
-//   Ctrl+Shift+C and Ctrl+Insert (the screen's text to the clipboard) and
-//   Ctrl+Alt+R (record the session) never reach the program (WindowCommands).
+//   neighbour, centred on black (gfx/scaler.h), into SDL's window surface.
+//   Only the changed box is converted and sent; the whole window after an
+//   expose or a resize. The window starts at the largest factor that fits
+//   the desktop's usable area with the borders SDL knows of, and has the
+//   program's icon.
+// - Window keys: Alt+Enter (SDL's desktop fullscreen), Print Screen (a PNG of
+//   the frame), Ctrl+Shift+C and Ctrl+Insert (the screen's text to SDL's
+//   clipboard) and Ctrl+Alt+R (record the session) never reach the program
+//   (WindowCommands).
 // - Break: Ctrl+Break, closing the window, SIGINT, SIGTERM and SIGHUP all
 //   report a break, with or without a window, at once (WakeSources); a signal
 //   ignored at start stays ignored, a second signal before the first was
-//   taken ends the process the default way. The window's display lost (the
-//   X server gone, the window destroyed from outside, any X error) is a
-//   break too, and the connection is not used again (display_loss.h).
+//   taken ends the process the default way.
 // - Waiting: as long as the program asks and no longer (the waiting rule of
-//   runtime/host.h): on X11 one poll() over the X connection, the signals
-//   and the wall clock's jumps; SDL is asked only when the connection holds
-//   something, and for a short while after. Off X11 SDL waits by itself, in
-//   slices of kWindowSliceMs so that a signal is seen.
+//   runtime/host.h); SDL waits by itself, in slices of kWindowSliceMs so
+//   that a signal is seen.
 // - Time: CLOCK_MONOTONIC for pauses, the local wall clock to the millisecond.
 // - Console: standard output, flushed at every write; cleared only when it is
 //   a terminal, whose echo of control characters is off meanwhile. SDL's own
@@ -76,17 +69,8 @@ class SdlHost final : public Host {
   // new surface.
   void Draw(const Box& changed);
   void Handle(const SDL_Event& event, std::vector<InputEvent>& events);
-  // Handles everything SDL has queued, after `event` when `have_event`.
-  void HandleQueued(SDL_Event& event, bool have_event, std::vector<InputEvent>& events);
-  // True when Xlib's or SDL's queue already holds something.
-  bool XConnectionReady() const;
-  // A break signal came (taken once) or the window's display was lost.
-  bool BreakTaken();
-  // One wait of at most `left_ms` on the X connection; true when the wall
-  // clock was set meanwhile.
-  bool WaitOnXConnection(std::int64_t left_ms, std::vector<InputEvent>& events);
-
-  struct XConnection;
+  // Handles everything SDL has queued, after `event`.
+  void HandleQueued(SDL_Event& event, std::vector<InputEvent>& events);
 
   WakeSources wake_;
   VideoStart video_;
@@ -102,14 +86,6 @@ class SdlHost final : public Host {
   const SDL_Surface* drawn_surface_ = nullptr;
   int drawn_width_ = 0;
   int drawn_height_ = 0;
-  // Null off X11: SDL then waits by itself.
-  std::unique_ptr<XConnection> x_connection_;
-  // Null where the window's own shared-memory image cannot be had (off X11
-  // too): SDL's window surface presents then.
-  std::unique_ptr<X11Presenter> presenter_;
-  // SDL is asked again at next_pump_ms_ until settle_until_ms_.
-  std::int64_t settle_until_ms_ = 0;
-  std::int64_t next_pump_ms_ = 0;
 };
 
 }  // namespace velmora

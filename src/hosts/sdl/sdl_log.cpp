@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "hosts/posix_desktop/console.h"
+
 namespace velmora {
 namespace {
 
@@ -31,29 +33,19 @@ void RouteSdlLog() {
 #endif
 }
 
-void ReportNoDisplay(const char* reason) {
-  std::fprintf(stderr, "velmora2: no display could be opened (%s)\n", reason);
-}
-
 const char* UnreachedDisplayReason(std::span<char> reason) {
   const char* driver = std::getenv("SDL_VIDEODRIVER");
   const auto chose = [driver](const char* name) {
     return driver == nullptr || *driver == '\0' || std::strcmp(driver, name) == 0;
   };
-  int length = 0;
   if (!Unset("DISPLAY") && chose("x11")) {
-    length = std::snprintf(reason.data(), reason.size(), "cannot connect to display %s",
-                           std::getenv("DISPLAY"));
-  } else if (!Unset("WAYLAND_DISPLAY") && chose("wayland")) {
-    length = std::snprintf(reason.data(), reason.size(), "cannot connect to Wayland display %s",
-                           std::getenv("WAYLAND_DISPLAY"));
+    return UnreachedDisplayText(reason.data(), reason.size(), "display", std::getenv("DISPLAY"));
   }
-  if (length <= 0) return nullptr;
-  // The environment's value, not a line of ours: no control characters.
-  for (char& character : reason.first(std::strlen(reason.data()))) {
-    if (static_cast<unsigned char>(character) < 0x20 || character == 0x7F) character = '?';
+  if (!Unset("WAYLAND_DISPLAY") && chose("wayland")) {
+    return UnreachedDisplayText(reason.data(), reason.size(), "Wayland display",
+                                std::getenv("WAYLAND_DISPLAY"));
   }
-  return reason.data();
+  return nullptr;
 }
 
 bool OnlyXDisplayNamed() {

@@ -10,10 +10,6 @@ namespace velmora {
 // reads no environment, so this is a build setting, not a variable.
 void RouteSdlLog();
 
-// The one line a user sees when no window can be opened, on standard error:
-// "velmora2: no display could be opened (REASON)".
-void ReportNoDisplay(const char* reason);
-
 // Why no display can be opened before asking SDL, or null: without a
 // display named in the environment (and no driver chosen for SDL), SDL would
 // only try drivers that print their own complaints.

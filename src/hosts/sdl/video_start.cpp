@@ -1,13 +1,13 @@
 #include "hosts/sdl/video_start.h"
 
 #include <SDL.h>
-#include <sys/mman.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
+#include "hosts/posix_desktop/held_stderr.h"
 #include "hosts/sdl/sdl_log.h"
 
 namespace velmora {
@@ -17,38 +17,6 @@ bool IsVisibleDriver(const char* driver) {
   return driver != nullptr && std::strcmp(driver, "offscreen") != 0 &&
          std::strcmp(driver, "dummy") != 0;
 }
-
-// Standard error into a memory file while it lives.
-class HeldStderr {
- public:
-  HeldStderr() : file_(memfd_create("velmora2-video-start", MFD_CLOEXEC)) {
-    if (file_ < 0) return;
-    std::fflush(stderr);
-    saved_ = dup(STDERR_FILENO);
-    if (saved_ < 0 || dup2(file_, STDERR_FILENO) < 0) Release();
-  }
-  ~HeldStderr() { Release(); }
-  HeldStderr(const HeldStderr&) = delete;
-  HeldStderr& operator=(const HeldStderr&) = delete;
-
-  // Gives standard error back; returns the memory file with what was
-  // written meanwhile, or -1.
-  int Release() {
-    if (saved_ >= 0) {
-      std::fflush(stderr);
-      dup2(saved_, STDERR_FILENO);
-      close(saved_);
-      saved_ = -1;
-    }
-    const int file = file_;
-    file_ = -1;
-    return file;
-  }
-
- private:
-  int file_ = -1;
-  int saved_ = -1;
-};
 
 }  // namespace
 
@@ -72,19 +40,6 @@ void VideoStart::BeginAhead() {
   }
   if (file >= 0) close(file);
   state_ = State::kIdle;
-}
-
-void VideoStart::TellHeld() {
-  if (held_ < 0) return;
-  char bytes[4096];
-  lseek(held_, 0, SEEK_SET);
-  for (ssize_t got = read(held_, bytes, sizeof bytes); got > 0;
-       got = read(held_, bytes, sizeof bytes)) {
-    std::fwrite(bytes, 1, static_cast<std::size_t>(got), stderr);
-  }
-  std::fflush(stderr);
-  close(held_);
-  held_ = -1;
 }
 
 void VideoStart::Begin() {
@@ -125,7 +80,7 @@ void VideoStart::Begin() {
 }
 
 const char* VideoStart::Ready() {
-  TellHeld();
+  TellHeldStderr(held_);
   Begin();
   if (state_ == State::kUp) return nullptr;
   state_ = State::kIdle;

@@ -29,12 +29,9 @@ class VideoStart {
 
  private:
   enum class State : unsigned char { kIdle, kUp, kFailed };
-  // Writes what BeginAhead held back.
-  void TellHeld();
-
   State state_ = State::kIdle;
   bool tried_ahead_ = false;
-  int held_ = -1;  // a memory file, or -1
+  int held_ = -1;  // what BeginAhead held back: a memory file, or -1
   char failure_[256] = {};
 };
 

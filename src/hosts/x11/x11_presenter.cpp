@@ -1,17 +1,18 @@
-#include "hosts/sdl/x11_presenter.h"
+#include "hosts/x11/x11_presenter.h"
 
 #include <X11/Xutil.h>
 #include <poll.h>
 #include <sys/ipc.h>
 #include <sys/shm.h>
-#include <time.h>
 
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
 
-#include "hosts/sdl/display_loss.h"
-#include "hosts/sdl/page_prefault.h"
+#include "hosts/posix_desktop/console.h"
+#include "hosts/posix_desktop/page_prefault.h"
+#include "hosts/x11/display_loss.h"
+#include "hosts/x11/visual_colors.h"
 
 namespace velmora {
 namespace {
@@ -31,23 +32,6 @@ constexpr int kCompletionWaitMs = 2000;
 bool LocalDisplay(Display* display) {
   const char* name = DisplayString(display);
   return name[0] == ':' || std::strncmp(name, "unix:", 5) == 0;
-}
-
-// A colour channel of 8 bits into the visual's mask, its low bits dropped
-// where the mask is narrower.
-unsigned long Channel(std::uint8_t value, unsigned long mask) {
-  if (mask == 0) return 0;
-  const int shift = __builtin_ctzl(mask);
-  const int bits = __builtin_popcountl(mask);
-  const unsigned long scaled = bits >= 8 ? static_cast<unsigned long>(value) << (bits - 8)
-                                         : static_cast<unsigned long>(value) >> (8 - bits);
-  return scaled << shift;
-}
-
-std::int64_t SteadyMs() {
-  timespec now{};
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  return static_cast<std::int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1'000'000;
 }
 
 // The image record of `width` x `height` pixels at `pixels` in a segment;
@@ -76,8 +60,8 @@ std::unique_ptr<X11Presenter> X11Presenter::Open(Display* display, Window window
   XWindowAttributes attributes{};
   if (XGetWindowAttributes(display, window, &attributes) == 0) return nullptr;
   Visual* visual = attributes.visual;
-  // SDL takes a direct-colour visual where there is one, its colour maps
-  // set to the identity: the pixels are those of true colour then.
+  // A direct-colour visual's colour maps are the identity: the pixels are
+  // those of true colour then.
   if (visual == nullptr || (visual->c_class != TrueColor && visual->c_class != DirectColor)) {
     return nullptr;
   }
@@ -90,11 +74,7 @@ std::unique_ptr<X11Presenter> X11Presenter::Open(Display* display, Window window
 
 X11Presenter::X11Presenter(Display* display, Window window, Visual* visual, int depth)
     : display_(display), window_(window), visual_(visual), depth_(depth) {
-  colors_ = MapColors([visual](Rgb rgb) {
-    return static_cast<std::uint32_t>(Channel(rgb.r, visual->red_mask) |
-                                      Channel(rgb.g, visual->green_mask) |
-                                      Channel(rgb.b, visual->blue_mask));
-  });
+  colors_ = VisualColors(visual);
   gc_ = XCreateGC(display_, window_, 0, nullptr);
   completion_type_ = XShmGetEventBase(display_) + ShmCompletion;
 }
@@ -154,9 +134,7 @@ bool X11Presenter::MakeImage(int width, int height) {
   image_ = MakeRecord(display_, visual_, depth_, &image_segment_.info, nullptr, width, height);
   if (image_ == nullptr) return false;
   const std::size_t bytes = static_cast<std::size_t>(image_->bytes_per_line) * height;
-  const bool drawable = (image_->bits_per_pixel == 16 || image_->bits_per_pixel == 32) &&
-                        image_->byte_order == LSBFirst;
-  if (!drawable || !Attach(image_segment_, bytes)) {
+  if (!DrawableImage(image_) || !Attach(image_segment_, bytes)) {
     FreeRecord(image_);
     image_ = nullptr;
     return false;
@@ -183,11 +161,11 @@ void X11Presenter::WaitUntilRead(Segment& segment, const Box& rect, bool round_t
   if (last != 0 && LastKnownRequestProcessed(display_) < last && round_trip) {
     XSync(display_, False);
   }
-  const std::int64_t deadline = SteadyMs() + kCompletionWaitMs;
+  const std::int64_t deadline = MonotonicMs() + kCompletionWaitMs;
   while (last != 0 && LastKnownRequestProcessed(display_) < last && !DisplayLost()) {
     XEvent event;
     if (XCheckTypedEvent(display_, completion_type_, &event) == True) continue;
-    const std::int64_t left_ms = deadline - SteadyMs();
+    const std::int64_t left_ms = deadline - MonotonicMs();
     if (left_ms <= 0) break;
     pollfd connection{ConnectionNumber(display_), POLLIN, 0};
     poll(&connection, 1, static_cast<int>(left_ms));

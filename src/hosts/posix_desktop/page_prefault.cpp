@@ -1,4 +1,4 @@
-#include "hosts/sdl/page_prefault.h"
+#include "hosts/posix_desktop/page_prefault.h"
 
 #include <sys/mman.h>
 #include <unistd.h>

@@ -1,5 +1,3 @@
-#include "hosts/sdl/sdl_host.h"
-
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <stdlib.h>
@@ -11,6 +9,8 @@
 #include <thread>
 #include <vector>
 
+#include "hosts/sdl/sdl_host.h"
+#include "hosts/x11/x11_host.h"
 #include "support/default_signals.h"
 
 namespace velmora {
@@ -22,11 +22,17 @@ int BreakCount(const std::vector<InputEvent>& events) {
   return breaks;
 }
 
+// What both desktop hosts do alike: signals, the console, the clock.
+template <typename HostType>
+class DesktopHostTest : public testing::Test {};
+using DesktopHosts = testing::Types<X11Host, SdlHost>;
+TYPED_TEST_SUITE(DesktopHostTest, DesktopHosts);
+
 // The host's signal handling without a window (the console phase).
-TEST(SdlHostTest, SignalsAreBreaksWithoutADisplay) {
+TYPED_TEST(DesktopHostTest, SignalsAreBreaksWithoutADisplay) {
   const DefaultSignals defaults;
   for (const int signal_number : {SIGINT, SIGTERM, SIGHUP}) {
-    SdlHost host;
+    TypeParam host;
     std::vector<InputEvent> events;
     host.WaitEvents(0, Host::WaitFor::kKey, events);
     EXPECT_TRUE(events.empty());
@@ -41,11 +47,11 @@ TEST(SdlHostTest, SignalsAreBreaksWithoutADisplay) {
 }
 
 // As under nohup, or a launcher that ignores Ctrl+C for its children.
-TEST(SdlHostTest, ASignalIgnoredAtStartStaysIgnored) {
+TYPED_TEST(DesktopHostTest, ASignalIgnoredAtStartStaysIgnored) {
   for (const int signal_number : {SIGINT, SIGTERM, SIGHUP}) {
     signal(signal_number, SIG_IGN);
     {
-      SdlHost host;
+      TypeParam host;
       struct sigaction during {};
       sigaction(signal_number, nullptr, &during);
       EXPECT_EQ(during.sa_handler, SIG_IGN) << signal_number;
@@ -61,8 +67,8 @@ TEST(SdlHostTest, ASignalIgnoredAtStartStaysIgnored) {
   }
 }
 
-TEST(SdlHostTest, ASignalEndsALongWait) {
-  SdlHost host;
+TYPED_TEST(DesktopHostTest, ASignalEndsALongWait) {
+  TypeParam host;
   std::thread sender([] {
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     kill(getpid(), SIGTERM);
@@ -73,11 +79,15 @@ TEST(SdlHostTest, ASignalEndsALongWait) {
   EXPECT_EQ(BreakCount(events), 1);
 }
 
-TEST(SdlHostDeathTest, ASecondSignalBeforeTheFirstIsTakenEndsTheProcess) {
+template <typename HostType>
+class DesktopHostDeathTest : public testing::Test {};
+TYPED_TEST_SUITE(DesktopHostDeathTest, DesktopHosts);
+
+TYPED_TEST(DesktopHostDeathTest, ASecondSignalBeforeTheFirstIsTakenEndsTheProcess) {
   EXPECT_EXIT(
       {
         const DefaultSignals defaults;
-        SdlHost host;
+        TypeParam host;
         raise(SIGINT);
         raise(SIGINT);
         std::exit(0);
@@ -85,11 +95,11 @@ TEST(SdlHostDeathTest, ASecondSignalBeforeTheFirstIsTakenEndsTheProcess) {
       testing::KilledBySignal(SIGINT), "");
 }
 
-TEST(SdlHostTest, TheHandlersBeforeItComeBack) {
+TYPED_TEST(DesktopHostTest, TheHandlersBeforeItComeBack) {
   struct sigaction before {};
   sigaction(SIGTERM, nullptr, &before);
   {
-    SdlHost host;
+    TypeParam host;
     struct sigaction during {};
     sigaction(SIGTERM, nullptr, &during);
     EXPECT_NE(during.sa_handler, before.sa_handler);
@@ -97,6 +107,39 @@ TEST(SdlHostTest, TheHandlersBeforeItComeBack) {
   struct sigaction after {};
   sigaction(SIGTERM, nullptr, &after);
   EXPECT_EQ(after.sa_handler, before.sa_handler);
+}
+
+// X11's counterparts: the display named and unreachable, none named.
+TEST(X11HostTest, NoDisplayIsOneLineSayingWhy) {
+  const struct {
+    const char* display;
+    const char* reason;
+  } cases[] = {
+      {nullptr, "DISPLAY is not set"},
+      {"", "DISPLAY is not set"},
+      {":357\x1b", "cannot connect to display :357?"},
+  };
+  for (const auto& c : cases) {
+    const char* saved = getenv("DISPLAY");
+    const std::string kept = saved != nullptr ? saved : "";
+    if (c.display == nullptr) {
+      unsetenv("DISPLAY");
+    } else {
+      setenv("DISPLAY", c.display, 1);
+    }
+    {
+      X11Host host;
+      testing::internal::CaptureStderr();
+      EXPECT_FALSE(host.OpenDisplay()) << c.reason;
+      EXPECT_EQ(testing::internal::GetCapturedStderr(),
+                std::string("velmora2: no display could be opened (") + c.reason + ")\n");
+    }
+    if (saved != nullptr) {
+      setenv("DISPLAY", kept.c_str(), 1);
+    } else {
+      unsetenv("DISPLAY");
+    }
+  }
 }
 
 TEST(SdlHostTest, AnInvisibleVideoDriverIsNoDisplay) {
@@ -111,8 +154,8 @@ TEST(SdlHostTest, AnInvisibleVideoDriverIsNoDisplay) {
   }
 }
 
-TEST(SdlHostTest, ConsoleWritesGoToStandardOutput) {
-  SdlHost host;
+TYPED_TEST(DesktopHostTest, ConsoleWritesGoToStandardOutput) {
+  TypeParam host;
   testing::internal::CaptureStdout();
   host.ConsoleWrite("Ahoj \xE2\x95\x94\n");
   host.ConsoleClear();  // not a terminal: nothing
@@ -127,8 +170,8 @@ time_t WallSecond() {
   return now.tv_sec;
 }
 
-TEST(SdlHostTest, NowIsTheLocalWallClock) {
-  SdlHost host;
+TYPED_TEST(DesktopHostTest, NowIsTheLocalWallClock) {
+  TypeParam host;
   const time_t before = WallSecond();
   const LocalTime now = host.Now();
   const time_t after = WallSecond();

@@ -1,4 +1,4 @@
-#include "hosts/sdl/display_loss.h"
+#include "hosts/x11/display_loss.h"
 
 namespace velmora {
 namespace {

@@ -1,4 +1,4 @@
-#include "hosts/sdl/wake_sources.h"
+#include "hosts/posix_desktop/wake_sources.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -10,8 +10,8 @@
 #include <cerrno>
 #include <cstdint>
 
-#include "hosts/sdl/break_signals.h"
-#include "hosts/sdl/terminal_echo.h"
+#include "hosts/posix_desktop/break_signals.h"
+#include "hosts/posix_desktop/terminal_echo.h"
 
 namespace velmora {
 namespace {

@@ -1,4 +1,4 @@
-#include "hosts/sdl/terminal_echo.h"
+#include "hosts/posix_desktop/terminal_echo.h"
 
 #include <signal.h>
 #include <termios.h>

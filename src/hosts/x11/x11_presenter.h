@@ -28,8 +28,8 @@ class X11Presenter {
  public:
   // Null when the server's shared memory cannot be used from here (no
   // MIT-SHM, a remote display, a segment refused) or the window's visual has
-  // no colour masks or pixels of other than 2 or 4 bytes: SDL's window surface presents
-  // then. The image is made at the window's size `width` x `height`.
+  // no colour masks or pixels of other than 2 or 4 bytes: PlainPresenter
+  // presents then. The image is made at the window's size `width` x `height`.
   static std::unique_ptr<X11Presenter> Open(Display* display, Window window, int width, int height);
   ~X11Presenter();
   X11Presenter(const X11Presenter&) = delete;

@@ -1,0 +1,308 @@
+#include "hosts/x11/x11_host.h"
+
+#include <algorithm>
+#include <optional>
+#include <string>
+
+#include "build_texts.h"
+#include "hosts/posix_desktop/console.h"
+#include "hosts/posix_desktop/terminal_echo.h"
+#include "hosts/posix_desktop/window_icon.h"
+#include "hosts/shared/break_watchdog.h"
+#include "hosts/shared/local_time.h"
+#include "hosts/x11/display_loss.h"
+#include "hosts/x11/plain_presenter.h"
+#include "hosts/x11/window_creation.h"
+#include "hosts/x11/x11_presenter.h"
+#include "runtime/wait_rule.h"
+
+namespace velmora {
+namespace {
+
+constexpr long kWindowEvents =
+    KeyPressMask | KeyReleaseMask | ExposureMask | StructureNotifyMask | FocusChangeMask;
+
+void AppendBreak(std::vector<InputEvent>& events) {
+  if (events.empty() || events.back().kind != InputEvent::Kind::kBreak) {
+    events.push_back({InputEvent::Kind::kBreak, {}});
+  }
+}
+
+}  // namespace
+
+// The window as the window's commands see it, for one key press.
+class X11Host::CommandTarget final : public CommandWindow {
+ public:
+  CommandTarget(X11Host& host, Time time) : host_(host), time_(time) {}
+  void SetTitle(const std::string& utf8) override {
+    SetWindowTitle(host_.display_, host_.window_, utf8);
+  }
+  bool SetClipboard(const std::string& utf8) override {
+    return host_.clipboard_.Offer(utf8, time_);
+  }
+  void AskFullscreen(std::int64_t now_ms) override {
+    host_.fullscreen_.Ask({host_.display_, host_.window_}, now_ms);
+  }
+
+ private:
+  X11Host& host_;
+  Time time_;
+};
+
+X11Host::X11Host() {
+  QuietControlEcho();
+}
+
+X11Host::~X11Host() {
+  CloseDisplay();
+  start_.End();
+  RestoreTerminal();
+}
+
+bool X11Host::OpenDisplay() {
+  if (window_ != 0) return true;
+  if (const char* reason = start_.Ready()) {
+    ReportNoDisplay(reason);
+    return false;
+  }
+  display_ = start_.display();
+  const CreatedWindow created = CreateFittedWindow(display_, kWindowTitle, kWindowEvents);
+  window_ = created.window;
+  colormap_ = created.colormap;
+  width_ = created.width;
+  height_ = created.height;
+  if (window_ != 0 && !DisplayLost()) {
+    presenter_ = X11Presenter::Open(display_, window_, width_, height_);
+    if (presenter_ == nullptr) plain_ = PlainPresenter::Open(display_, window_);
+  }
+  if (presenter_ == nullptr && plain_ == nullptr) {
+    ReportNoDisplay(window_ == 0 ? "no window: no visual of true colour"
+                                 : "unsupported window: no pixels of 2 or 4 bytes");
+    CloseWindow();
+    start_.End();
+    return false;
+  }
+  keyboard_.Open(display_, start_.input_method(), window_);
+  if (keyboard_.FilterEvents() != 0) {
+    XSelectInput(display_, window_, kWindowEvents | PropertyChangeMask | keyboard_.FilterEvents());
+  }
+  clipboard_.Open(display_, window_);
+  protocols_ = XInternAtom(display_, "WM_PROTOCOLS", False);
+  delete_window_ = XInternAtom(display_, "WM_DELETE_WINDOW", False);
+  ping_ = XInternAtom(display_, "_NET_WM_PING", False);
+  shown_.fill(0);
+  shown_background_ = 0;
+  // Drawn whole at the first presentation, which follows at once: a black
+  // frame before it would only delay it.
+  redraw_ = true;
+  commands_.Open();
+  fullscreen_.Reset();
+  if (!created.fits) fullscreen_.Ask({display_, window_}, SteadyMs());
+  return true;
+}
+
+void X11Host::CloseWindow() {
+  presenter_.reset();
+  plain_.reset();
+  keyboard_.Close();
+  // After a loss nothing more is asked of the server.
+  if (window_ != 0 && !DisplayLost()) {
+    XDestroyWindow(display_, window_);
+    if (colormap_ != None) XFreeColormap(display_, colormap_);
+    XFlush(display_);
+  }
+  window_ = 0;
+  colormap_ = None;
+}
+
+void X11Host::CloseDisplay() {
+  if (window_ == 0) return;
+  commands_.EndRecording();
+  CloseWindow();
+  start_.End();
+  display_ = nullptr;
+}
+
+void X11Host::Present(const Framebuffer& frame, const Box& changed) {
+  if (window_ == 0 || DisplayLost()) return;
+  CopyBox(frame.Pixels(), changed, shown_);
+  shown_glyphs_.assign(frame.Glyphs().begin(), frame.Glyphs().end());
+  shown_background_ = frame.State().background;
+  Draw(changed);
+}
+
+void X11Host::Draw(const Box& changed) {
+  const FrameImage image{shown_, shown_background_};
+  if (presenter_ != nullptr) {
+    if (presenter_->Present(image, changed, redraw_, width_, height_)) {
+      redraw_ = false;
+      return;
+    }
+    // No shared image of the new size: the host's own memory from now on.
+    presenter_.reset();
+    plain_ = PlainPresenter::Open(display_, window_);
+    redraw_ = true;
+  }
+  if (plain_ != nullptr) plain_->Present(image, changed, redraw_, width_, height_);
+  redraw_ = false;
+}
+
+void X11Host::HandleKeyPress(XKeyEvent& key, std::vector<InputEvent>& events) {
+  const bool fresh = keyboard_.Fresh(key);
+  keyboard_.Pressed(key);
+  const XKeyPress press = keyboard_.Read(key);
+  const HostCommand command = press.keycode != 0 ? XHostCommand(press) : HostCommand::kNone;
+  if (command == HostCommand::kNone) {
+    TranslateXKey(press, events);
+    return;
+  }
+  CommandTarget target(*this, key.time);
+  commands_.Take(command, fresh, target, shown_, shown_glyphs_, shown_background_, SteadyMs());
+}
+
+void X11Host::Handle(XEvent& event, std::vector<InputEvent>& events) {
+  // The input method's own: a dead key, a composition under way.
+  if (XFilterEvent(&event, None) == True) {
+    if (event.type == KeyPress) keyboard_.Pressed(event.xkey);
+    return;
+  }
+  if (clipboard_.Handle(event)) return;
+  switch (event.type) {
+    case KeyPress:
+      HandleKeyPress(event.xkey, events);
+      break;
+    case KeyRelease:
+      keyboard_.Released(event.xkey);
+      break;
+    case Expose:
+      redraw_ = true;
+      break;
+    case ConfigureNotify:
+      if (event.xconfigure.window == window_ &&
+          (event.xconfigure.width != width_ || event.xconfigure.height != height_)) {
+        width_ = event.xconfigure.width;
+        height_ = event.xconfigure.height;
+        redraw_ = true;
+      }
+      break;
+    case FocusIn:
+    case FocusOut:
+      keyboard_.Focus(event.type == FocusIn);
+      break;
+    case MappingNotify:
+      keyboard_.MappingChanged(event.xmapping);
+      break;
+    case DestroyNotify:
+      if (event.xdestroywindow.window == window_) AppendBreak(events);
+      break;
+    case ClientMessage:
+      if (event.xclient.message_type != protocols_) break;
+      if (static_cast<Atom>(event.xclient.data.l[0]) == delete_window_) {
+        AppendBreak(events);
+      } else if (static_cast<Atom>(event.xclient.data.l[0]) == ping_) {
+        XEvent pong = event;
+        pong.xclient.window = DefaultRootWindow(display_);
+        XSendEvent(display_, pong.xclient.window, False,
+                   SubstructureNotifyMask | SubstructureRedirectMask, &pong);
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+void X11Host::HandleQueued(std::vector<InputEvent>& events) {
+  while (!DisplayLost() && XPending(display_) > 0) {
+    XEvent event;
+    XNextEvent(display_, &event);
+    Handle(event, events);
+  }
+  if (DisplayLost()) return;
+  const std::int64_t now = SteadyMs();
+  fullscreen_.Tick({display_, window_}, now);
+  CommandTarget target(*this, CurrentTime);
+  commands_.Tick(target, now);
+  // A window on its way to another size is drawn once it has it.
+  if (redraw_ && !fullscreen_.Busy()) Draw(Box{});
+  XFlush(display_);
+}
+
+bool X11Host::BreakTaken() {
+  return wake_.TakeBreak() || (window_ != 0 && DisplayLost());
+}
+
+bool X11Host::WaitOnConnection(std::int64_t left_ms, std::vector<InputEvent>& events) {
+  const std::int64_t now = SteadyMs();
+  std::int64_t timeout_ms = left_ms;
+  for (const std::optional<std::int64_t> at_ms :
+       {fullscreen_.NextTickMs(), commands_.NextTickMs()}) {
+    if (!at_ms) continue;
+    const std::int64_t until = std::max<std::int64_t>(*at_ms - now, 0);
+    timeout_ms = timeout_ms < 0 ? until : std::min(timeout_ms, until);
+  }
+  // A round trip (a present's wait, a property read) may have read events
+  // off the socket into Xlib's queue, where poll() cannot see them.
+  bool clock_set = false;
+  if (QLength(display_) == 0) {
+    const WakeSources::Woken woken =
+        wake_.Wait(ConnectionNumber(display_), static_cast<int>(timeout_ms));
+    clock_set = woken.clock_set;
+  }
+  HandleQueued(events);
+  return clock_set;
+}
+
+void X11Host::WaitEvents(int wait_ms, WaitFor, std::vector<InputEvent>& events) {
+  const std::size_t first = events.size();
+  const bool until_input = wait_ms < 0;
+  const std::int64_t deadline = SteadyMs() + std::clamp(wait_ms, 0, kMaxWaitMs);
+  // What is left of the wait, or -1 without a deadline.
+  const auto left_ms = [&] {
+    return until_input ? std::int64_t{-1} : std::max<std::int64_t>(deadline - SteadyMs(), 0);
+  };
+  for (;;) {
+    if (BreakTaken()) {
+      AppendBreak(events);
+      return;
+    }
+    bool clock_set = false;
+    if (window_ != 0) {
+      clock_set = WaitOnConnection(left_ms(), events);
+    } else {
+      // The console phase's pauses: the time to get the window's way ready.
+      start_.BeginAhead();
+      WindowIconPixels();
+      clock_set = wake_.Wait(-1, static_cast<int>(left_ms())).clock_set;
+    }
+    if (BreakTaken()) AppendBreak(events);
+    // A set clock moves the caller's deadline (the next whole second).
+    if (events.size() > first || clock_set || (!until_input && SteadyMs() >= deadline)) return;
+  }
+}
+
+std::int64_t X11Host::SteadyMs() {
+  return MonotonicMs();
+}
+
+LocalTime X11Host::Now() {
+  return PosixLocalTime();
+}
+
+void X11Host::ConsoleWrite(std::string_view utf8) {
+  WriteConsole(utf8);
+}
+
+void X11Host::BreakEnding() {
+  // The teardown may wait on an X server that is stopped.
+  ArmBreakWatchdog(RestoreTerminal);
+}
+
+BuildInfo X11Host::Build() {
+  return {build_texts::kCompiler, build_texts::kLibrary};
+}
+
+void X11Host::ConsoleClear() {
+  ClearConsole();
+}
+
+}  // namespace velmora

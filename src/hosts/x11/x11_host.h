@@ -1,0 +1,115 @@
+#pragma once
+
+#include <X11/Xlib.h>
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "gfx/framebuffer.h"
+#include "hosts/posix_desktop/wake_sources.h"
+#include "hosts/posix_desktop/window_commands.h"
+#include "hosts/x11/clipboard_owner.h"
+#include "hosts/x11/display_start.h"
+#include "hosts/x11/fullscreen_switch.h"
+#include "hosts/x11/x_keyboard.h"
+#include "runtime/host.h"
+
+namespace velmora {
+
+class PlainPresenter;
+class X11Presenter;
+
+// The host for users on X11 desktops: one window through Xlib and MIT-SHM.
+// - Keys: characters through the input method (the desktop's layout, AltGr
+//   and dead keys apply) in code page 437 with the scan code of their key;
+//   the other keys, and keys held with Ctrl or Alt, from the keyboard BIOS
+//   table (TranslateXKey). Held keys repeat as the desktop repeats them.
+// - Presentation: the frame through kVgaPalette (index 0 in the background
+//   colour), enlarged by the largest whole factor that fits, nearest
+//   neighbour, centred on black (gfx/scaler.h), into shared-memory images
+//   with no round trip per frame (X11Presenter), else through images of the
+//   host's own memory (PlainPresenter). Only the changed box is converted
+//   and sent; the whole window after an expose or a resize. The window
+//   starts at the largest factor that fits the desktop's usable area with
+//   its borders, and has the program's icon (CreateFittedWindow).
+// - Window keys: Alt+Enter (fullscreen, FullscreenSwitch), Print Screen (a
+//   PNG of the frame), Ctrl+Shift+C and Ctrl+Insert (the screen's text to
+//   the CLIPBOARD selection, ClipboardOwner) and Ctrl+Alt+R (record the
+//   session) never reach the program (WindowCommands).
+// - Break: Ctrl+Break, closing the window, SIGINT, SIGTERM and SIGHUP all
+//   report a break, with or without a window, at once (WakeSources); a signal
+//   ignored at start stays ignored, a second signal before the first was
+//   taken ends the process the default way. The window's display lost (the
+//   X server gone, the window destroyed from outside, any X error) is a
+//   break too, and the connection is not used again (display_loss.h).
+// - Waiting: as long as the program asks and no longer (the waiting rule of
+//   runtime/host.h): one poll() over the X connection, the signals and the
+//   wall clock's jumps.
+// - Time: CLOCK_MONOTONIC for pauses, the local wall clock to the millisecond.
+// - Console: standard output, flushed at every write; cleared only when it is
+//   a terminal, whose echo of control characters is off meanwhile. No
+//   display is one line on standard error.
+// Made once by main for the whole process: it owns the signal handlers.
+class X11Host final : public Host {
+ public:
+  X11Host();
+  ~X11Host() override;
+  X11Host(const X11Host&) = delete;
+  X11Host& operator=(const X11Host&) = delete;
+
+  bool OpenDisplay() override;
+  void CloseDisplay() override;
+  void Present(const Framebuffer& frame, const Box& changed) override;
+  void WaitEvents(int wait_ms, WaitFor reason, std::vector<InputEvent>& events) override;
+  std::int64_t SteadyMs() override;
+  LocalTime Now() override;
+  void ConsoleWrite(std::string_view utf8) override;
+  void BreakEnding() override;
+  void ConsoleClear() override;
+  BuildInfo Build() override;
+
+ private:
+  class CommandTarget;
+
+  // Converts what changed of the frame last presented into the window and
+  // sends it; the whole window after an expose or a resize.
+  void Draw(const Box& changed);
+  void Handle(XEvent& event, std::vector<InputEvent>& events);
+  void HandleKeyPress(XKeyEvent& key, std::vector<InputEvent>& events);
+  // Handles everything the connection holds, then carries the window's
+  // own work on.
+  void HandleQueued(std::vector<InputEvent>& events);
+  // A break signal came (taken once) or the window's display was lost.
+  bool BreakTaken();
+  // One wait of at most `left_ms` on the X connection; true when the wall
+  // clock was set meanwhile.
+  bool WaitOnConnection(std::int64_t left_ms, std::vector<InputEvent>& events);
+  void CloseWindow();
+
+  WakeSources wake_;
+  DisplayStart start_;
+  Display* display_ = nullptr;
+  Window window_ = 0;
+  Colormap colormap_ = None;
+  int width_ = 0;
+  int height_ = 0;
+  Atom protocols_ = None;
+  Atom delete_window_ = None;
+  Atom ping_ = None;
+  XKeyboard keyboard_;
+  ClipboardOwner clipboard_;
+  FullscreenSwitch fullscreen_;
+  WindowCommands commands_;
+  std::unique_ptr<X11Presenter> presenter_;
+  std::unique_ptr<PlainPresenter> plain_;
+  // What the window shows, kept for redrawing after an expose or a resize.
+  std::array<std::uint8_t, std::size_t{kScreenWidth} * kScreenHeight> shown_{};
+  std::vector<DrawnGlyph> shown_glyphs_;  // for the screen's text
+  std::uint8_t shown_background_ = 0;
+  bool redraw_ = false;
+};
+
+}  // namespace velmora
