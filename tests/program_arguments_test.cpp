@@ -4,6 +4,7 @@
 #include <stdlib.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <utility>
@@ -114,6 +115,34 @@ TEST(ProgramArgumentsTest, NoDisplayIsOneLineNamingTheDisplayAndExitCode2) {
     EXPECT_EQ(result.exit_code, 2);
     EXPECT_EQ(WithoutSdlLog(result.err),
               "velmora2: no display could be opened (" + c.reason + ")\n");
+  }
+}
+
+// A desktop with a Wayland display and no X display is velmora2-sdl's: the
+// one beside the program (here the build's, whose failure to reach the
+// Wayland display says it ran), and without one the program says it has no
+// display, as before.
+TEST(ProgramArgumentsTest, AWaylandOnlyDesktopIsHandedToTheSdlProgram) {
+  const TempDir dir;
+  WriteFileBytes(dir / "velmora2.cfg", "\r\nTRUE\r\n");
+  const TempDir alone;
+  std::filesystem::copy_file(kProgram, alone / "velmora2");
+  const ScopedEnvironment environment({{"DISPLAY", std::nullopt},
+                                       {"SDL_VIDEODRIVER", std::nullopt},
+                                       {"WAYLAND_DISPLAY", "velmora-none"},
+                                       {"XDG_RUNTIME_DIR", dir.Path().string()}});
+  const struct {
+    std::string program;
+    const char* reason;
+  } cases[] = {
+      {kProgram, "cannot connect to Wayland display velmora-none"},
+      {alone / "velmora2", "DISPLAY is not set"},
+  };
+  for (const auto& c : cases) {
+    const ToolResult result = RunTool(c.program, {}, "", dir.Path());
+    EXPECT_EQ(result.exit_code, 2) << c.program;
+    EXPECT_EQ(WithoutSdlLog(result.err),
+              std::string("velmora2: no display could be opened (") + c.reason + ")\n");
   }
 }
 

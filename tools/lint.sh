@@ -31,7 +31,9 @@ declare -A allowed=(
   [src/hosts/shared]="$below_program os hosts/shared"
   [src/hosts/keymaps]="$below_program hosts/shared hosts/keymaps"
   [src/hosts/scripted]="$below_program translation hosts/scripted"
-  [src/hosts/sdl]="$below_program os hosts/shared hosts/sdl"
+  [src/hosts/posix_desktop]="$below_program os hosts/shared hosts/posix_desktop"
+  [src/hosts/x11]="$below_program os hosts/shared hosts/keymaps hosts/posix_desktop hosts/x11"
+  [src/hosts/sdl]="$below_program os hosts/shared hosts/posix_desktop hosts/sdl"
   [src/hosts/win32]="$below_program os translation hosts/shared hosts/keymaps hosts/win32"
   [src/hosts/web]="$below_program hosts/shared hosts/keymaps hosts/web"
   [src/main.cpp]="os runtime app hosts/shared"
@@ -54,11 +56,14 @@ while read -r file; do
   fail "$file includes the embedding interface"
 done < <(grep -rl '#include "runtime/embedding.h"' src/{program,screen,access,menus,app} || true)
 # SDL, X11, emscripten stay in their own folders (libpng only in tests); main
-# and the tools reach the SDL host through its factory. The window benchmarks'
-# floors are a bare X11 client and a bare Win32 window by definition.
+# and the tools reach the desktop host through its factory. The window
+# benchmarks' floors are a bare X11 client and a bare Win32 window by definition.
 while read -r file; do
-  fail "$file includes SDL or X11"
-done < <(grep -rlE '#include <(SDL|X11/)' src tools bench | grep -v -e '^src/hosts/sdl/' -e '^bench/x11_floor.cpp$')
+  fail "$file includes SDL"
+done < <(grep -rlE '#include <SDL' src tools bench | grep -v '^src/hosts/sdl/')
+while read -r file; do
+  fail "$file includes X11"
+done < <(grep -rlE '#include <X11/' src tools bench | grep -v -e '^src/hosts/x11/' -e '^bench/x11_floor.cpp$')
 while read -r file; do
   fail "$file uses emscripten"
 done < <(grep -rlE '#include <emscripten|EM_(ASYNC_)?JS\(' src | grep -v '^src/hosts/web/')
@@ -78,15 +83,17 @@ done < <(grep -rnE 'fopen\s*\([^;]*"[wa]|std::ofstream|std::fstream|CREATE_ALWAY
   --include='*.cpp' --include='*.h' src tools | grep -vE '^src/os/(posix|win32)/safe_file\.cpp:' || true)
 
 # Nothing below the hosts, nor main and the tools, compiles with a window
-# system's include path.
-python3 - build/release/compile_commands.json <<'PYTHON' || fail "an include path of SDL or X11 outside the SDL host"
+# system's include path, nor the X11 host with SDL's.
+python3 - build/release/compile_commands.json <<'PYTHON' || fail "an include path of SDL or X11 outside its host"
 import json, re, sys
 bad = False
 for entry in json.load(open(sys.argv[1])):
     below = re.search(r"/src/(text|gfx|os|runtime|program|screen|access|menus|app|outline|translation)/"
-                      r"|/src/hosts/(shared|keymaps|scripted)/|/src/main\.cpp$|/tools/|/bench/|/fuzz/",
-                      entry["file"])
-    if below and re.search(r"-I\S*(SDL|X11)|-isystem \S*(SDL|X11)", entry["command"]):
+                      r"|/src/hosts/(shared|keymaps|scripted|posix_desktop)/|/src/main\.cpp$|/tools/"
+                      r"|/bench/|/fuzz/", entry["file"])
+    x11 = "/src/hosts/x11/" in entry["file"]
+    if (below and re.search(r"-I\S*(SDL|X11)|-isystem \S*(SDL|X11)", entry["command"])) or (
+            x11 and re.search(r"-I\S*SDL|-isystem \S*SDL", entry["command"])):
         print(entry["file"], file=sys.stderr)
         bad = True
 sys.exit(1 if bad else 0)
