@@ -32,8 +32,8 @@ class DisplayStart {
 
   // The connection and its input method (null where none opened: keys then
   // type through the layout alone, without compositions); valid once Ready.
-  Display* display() const { return display_; }
-  XIM input_method() const { return input_method_; }
+  Display* Connection() const { return display_; }
+  XIM InputMethod() const { return input_method_; }
 
  private:
   enum class State : unsigned char { kIdle, kUp, kFailed };

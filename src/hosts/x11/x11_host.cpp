@@ -65,7 +65,7 @@ bool X11Host::OpenDisplay() {
     ReportNoDisplay(reason);
     return false;
   }
-  display_ = start_.display();
+  display_ = start_.Connection();
   const CreatedWindow created = CreateFittedWindow(display_, kWindowTitle, kWindowEvents);
   window_ = created.window;
   colormap_ = created.colormap;
@@ -82,7 +82,7 @@ bool X11Host::OpenDisplay() {
     start_.End();
     return false;
   }
-  keyboard_.Open(display_, start_.input_method(), window_);
+  keyboard_.Open(display_, start_.InputMethod(), window_);
   if (keyboard_.FilterEvents() != 0) {
     XSelectInput(display_, window_, kWindowEvents | PropertyChangeMask | keyboard_.FilterEvents());
   }
