@@ -10,6 +10,7 @@
 
 #include "hosts/posix_desktop/console.h"
 #include "hosts/posix_desktop/held_stderr.h"
+#include "hosts/x11/atom_cache.h"
 #include "hosts/x11/display_loss.h"
 
 namespace velmora {
@@ -70,6 +71,7 @@ void DisplayStart::Begin() {
     return;
   }
   WatchDisplay(display_);
+  InternWindowAtoms(display_);
   input_method_ = OpenInputMethod(display_);
   // A held key repeats as presses alone, so a fresh press is told from a
   // repeated one by the release before it.
