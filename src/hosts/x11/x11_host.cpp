@@ -76,10 +76,12 @@ bool X11Host::OpenDisplay() {
     if (presenter_ == nullptr) plain_ = PlainPresenter::Open(display_, window_);
   }
   if (presenter_ == nullptr && plain_ == nullptr) {
-    ReportNoDisplay(window_ == 0 ? "no window: no visual of true colour"
-                                 : "unsupported window: no pixels of 2 or 4 bytes");
+    ReportNoDisplay(DisplayLost()  ? "the display was lost"
+                    : window_ == 0 ? "no window: no visual of true colour"
+                                   : "unsupported window: no pixels of 2 or 4 bytes");
     CloseWindow();
     start_.End();
+    display_ = nullptr;
     return false;
   }
   keyboard_.Open(display_, start_.InputMethod(), window_);
