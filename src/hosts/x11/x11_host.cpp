@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include "build_texts.h"
 #include "hosts/posix_desktop/console.h"
@@ -61,7 +62,11 @@ X11Host::~X11Host() {
 
 bool X11Host::OpenDisplay() {
   if (window_ != 0) return true;
-  if (const char* reason = start_.Ready()) {
+  // Drawn meanwhile where no pause came before to draw it in.
+  std::thread icon([] { WindowIconPixels(); });
+  const char* reason = start_.Ready();
+  icon.join();
+  if (reason != nullptr) {
     ReportNoDisplay(reason);
     return false;
   }
