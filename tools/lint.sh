@@ -60,10 +60,10 @@ done < <(grep -rl '#include "runtime/embedding.h"' src/{program,screen,access,me
 # benchmarks' floors are a bare X11 client and a bare Win32 window by definition.
 while read -r file; do
   fail "$file includes SDL"
-done < <(grep -rlE '#include <SDL' src tools bench | grep -v '^src/hosts/sdl/')
+done < <(grep -rlE '#include <(SDL)' src tools bench | grep -v '^src/hosts/sdl/')
 while read -r file; do
   fail "$file includes X11"
-done < <(grep -rlE '#include <X11/' src tools bench | grep -v -e '^src/hosts/x11/' -e '^bench/x11_floor.cpp$')
+done < <(grep -rlE '#include <(X11)/' src tools bench | grep -v -e '^src/hosts/x11/' -e '^bench/x11_floor.cpp$')
 while read -r file; do
   fail "$file uses emscripten"
 done < <(grep -rlE '#include <emscripten|EM_(ASYNC_)?JS\(' src | grep -v '^src/hosts/web/')
