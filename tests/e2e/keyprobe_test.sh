@@ -140,7 +140,7 @@ picture_check() {
   expect_break_exit "$name"
 }
 picture_check 16-bit 10% 640x480x16
-# Without shared memory on the server the host presents through SDL.
+# Without shared memory on the server the host sends images of its own memory.
 picture_check no-shared-memory 0 640x480x24 -extension MIT-SHM
 
 echo "keyprobe_test: ok (${#cases[@]} keys, picture identical at 24 and 16 bits and without" \

@@ -16,6 +16,7 @@
 #include "hosts/posix_desktop/window_icon.h"
 #include "hosts/shared/window_fit.h"
 #include "hosts/x11/x_window.h"
+#include "text/transliteration.h"
 
 namespace velmora {
 namespace {
@@ -136,12 +137,19 @@ void SetProperties(Display* display, Window window, const char* title, const Box
   XClassHint* class_hint = XAllocClassHint();
   class_hint->res_name = name.data();
   class_hint->res_class = name.data();
-  Xutf8SetWMProperties(display, window, title, title, nullptr, 0, size, hints, class_hint);
+  XSetWMNormalHints(display, window, size);
+  XSetWMHints(display, window, hints);
+  XSetClassHint(display, window, class_hint);
   XFree(class_hint);
   XFree(hints);
   XFree(size);
-  SetUtf8Property(display, window, "_NET_WM_NAME", title);
-  SetUtf8Property(display, window, "_NET_WM_ICON_NAME", title);
+  char host[256] = {};
+  if (gethostname(host, sizeof host - 1) == 0) {
+    XChangeProperty(display, window, XA_WM_CLIENT_MACHINE, XA_STRING, 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(host),
+                    static_cast<int>(std::strlen(host)));
+  }
+  SetWindowTitle(display, window, title);
   std::array<Atom, 2> protocols = {AtomOf(display, "WM_DELETE_WINDOW"),
                                    AtomOf(display, "_NET_WM_PING")};
   XSetWMProtocols(display, window, protocols.data(), static_cast<int>(protocols.size()));
@@ -282,8 +290,24 @@ CreatedWindow CreateFittedWindow(Display* display, const char* title, long event
 }
 
 void SetWindowTitle(Display* display, Window window, const std::string& utf8) {
-  Xutf8SetWMProperties(display, window, utf8.c_str(), utf8.c_str(), nullptr, 0, nullptr, nullptr,
-                       nullptr);
+  // The old names in Latin-1 where the title has no other characters, else
+  // in UTF-8 too: Xlib's conversion to compound text would load its locale
+  // tables for every title.
+  std::string latin1;
+  const char* at = utf8.c_str();
+  bool plain = true;
+  while (*at != '\0' && plain) {
+    const char32_t code_point = NextCodePoint(at);
+    plain = code_point <= 0xFF;
+    latin1.push_back(static_cast<char>(code_point));
+  }
+  const std::string& old_name = plain ? latin1 : utf8;
+  const Atom type = plain ? XA_STRING : AtomOf(display, "UTF8_STRING");
+  for (const Atom property : {XA_WM_NAME, XA_WM_ICON_NAME}) {
+    XChangeProperty(display, window, property, type, 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(old_name.data()),
+                    static_cast<int>(old_name.size()));
+  }
   SetUtf8Property(display, window, "_NET_WM_NAME", utf8);
   SetUtf8Property(display, window, "_NET_WM_ICON_NAME", utf8);
   XFlush(display);
