@@ -121,7 +121,7 @@ starts "$screen" 2
 
 # --- each waiting screen --------------------------------------------------------
 # idle NAME WAKE_GOAL: the figures of the screen now shown, after a moment to
-# settle (SDL is asked again for a while after input).
+# settle.
 idle() {
   sleep 1.5
   local run0 x0 sw0 run1 x1 sw1
