@@ -1,6 +1,8 @@
 #include "outline/screen_outline.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <optional>
 
 #include "gfx/palette.h"
@@ -148,6 +150,20 @@ void ReadWorkspace(std::span<const std::uint8_t> pixels, std::span<const TextLin
   }
 }
 
+// The page compares the whole frame every second: a word at a time, as the
+// web build's memcmp goes byte by byte unless both ends are aligned.
+bool SameBytes(const std::uint8_t* a, const std::uint8_t* b, std::size_t size) {
+  std::size_t at = 0;
+  for (; at + sizeof(std::uint64_t) <= size; at += sizeof(std::uint64_t)) {
+    std::uint64_t left = 0;
+    std::uint64_t right = 0;
+    std::memcpy(&left, a + at, sizeof left);
+    std::memcpy(&right, b + at, sizeof right);
+    if (left != right) return false;
+  }
+  return std::equal(a + at, a + size, b + at);
+}
+
 }  // namespace
 
 ScreenOutline OutlineOf(std::span<const std::uint8_t> pixels, std::span<const DrawnGlyph> glyphs) {
@@ -172,14 +188,13 @@ const ScreenOutline& OutlineReader::Read(const Framebuffer& frame) {
   constexpr Box kClock{kClockText.x - kClockGlyphOffset, kClockBox.y1, kClockBox.x2, kClockBox.y2};
   bool same = pixels_.size() == pixels.size();
   for (int y = 0; same && y < kScreenHeight; ++y) {
-    const auto row = pixels.subspan(static_cast<std::size_t>(y) * kScreenWidth, kScreenWidth);
-    const auto kept =
-        std::span(pixels_).subspan(static_cast<std::size_t>(y) * kScreenWidth, kScreenWidth);
-    const bool clock_row = y >= kClock.y1 && y <= kClock.y2;
-    same = clock_row ? std::equal(row.begin(), row.begin() + kClock.x1, kept.begin()) &&
-                           std::equal(row.begin() + kClock.x2 + 1, row.end(),
-                                      kept.begin() + kClock.x2 + 1)
-                     : std::equal(row.begin(), row.end(), kept.begin());
+    const std::uint8_t* row = pixels.data() + static_cast<std::size_t>(y) * kScreenWidth;
+    const std::uint8_t* kept = pixels_.data() + static_cast<std::size_t>(y) * kScreenWidth;
+    same =
+        y >= kClock.y1 && y <= kClock.y2
+            ? SameBytes(row, kept, kClock.x1) &&
+                  SameBytes(row + kClock.x2 + 1, kept + kClock.x2 + 1, kScreenWidth - kClock.x2 - 1)
+            : SameBytes(row, kept, kScreenWidth);
   }
   if (same) return outline_;
   pixels_.assign(pixels.begin(), pixels.end());

@@ -76,8 +76,7 @@ export async function until(page, predicate, arg, what, timeoutMs = 15000) {
 // The canvas's pixels as RGB, read back with getImageData.
 export async function canvasRgb(page) {
   const base64 = await page.evaluate(() => {
-    const canvas = document.getElementById('screen');
-    const rgba = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+    const rgba = VelmoraPage.canvasPixels();
     let binary = '';
     for (let i = 0; i < rgba.length; i += 4) {
       binary += String.fromCharCode(rgba[i], rgba[i + 1], rgba[i + 2]);

@@ -21,7 +21,10 @@ const VelmoraPage = (() => {
   ]);
   const $ = (id) => document.getElementById(id);
   const canvas = $('screen');
-  const context = canvas.getContext('2d', { alpha: false });
+  // Drawn offscreen, a frame goes to the compositor without a frame of the
+  // page's own: the clock's second costs the renderer far less.
+  const surface = canvas.transferControlToOffscreen ? canvas.transferControlToOffscreen() : canvas;
+  const context = surface.getContext('2d', { alpha: false });
   const stage = $('stage');
   const panel = $('console');
   const status = $('status');
@@ -306,6 +309,10 @@ const VelmoraPage = (() => {
     runHandle,
     sendKey,
     screen,
+    // The canvas's pixels, RGBA, as the tests compare them.
+    canvasPixels() {
+      return context.getImageData(0, 0, kWidth, kHeight).data;
+    },
     openDisplay() {
       clearCanvas();
     },
