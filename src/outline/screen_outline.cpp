@@ -150,8 +150,8 @@ void ReadWorkspace(std::span<const std::uint8_t> pixels, std::span<const TextLin
   }
 }
 
-// The page compares the whole frame every second: a word at a time, as the
-// web build's memcmp goes byte by byte unless both ends are aligned.
+// A word at a time: the web build's memcmp goes byte by byte unless both
+// ends are aligned.
 bool SameBytes(const std::uint8_t* a, const std::uint8_t* b, std::size_t size) {
   std::size_t at = 0;
   for (; at + sizeof(std::uint64_t) <= size; at += sizeof(std::uint64_t)) {
@@ -183,18 +183,18 @@ ScreenOutline OutlineOf(const Framebuffer& frame) {
   return OutlineOf(frame.Pixels(), frame.Glyphs());
 }
 
-const ScreenOutline& OutlineReader::Read(const Framebuffer& frame) {
+const ScreenOutline& OutlineReader::Read(const Framebuffer& frame, const Box& changed) {
   const std::span<const std::uint8_t> pixels = frame.Pixels();
-  constexpr Box kClock{kClockText.x - kClockGlyphOffset, kClockBox.y1, kClockBox.x2, kClockBox.y2};
   bool same = pixels_.size() == pixels.size();
+  if (same && (changed.Empty() || Intersection(changed, kClockArea) == changed)) return outline_;
   for (int y = 0; same && y < kScreenHeight; ++y) {
     const std::uint8_t* row = pixels.data() + static_cast<std::size_t>(y) * kScreenWidth;
     const std::uint8_t* kept = pixels_.data() + static_cast<std::size_t>(y) * kScreenWidth;
-    same =
-        y >= kClock.y1 && y <= kClock.y2
-            ? SameBytes(row, kept, kClock.x1) &&
-                  SameBytes(row + kClock.x2 + 1, kept + kClock.x2 + 1, kScreenWidth - kClock.x2 - 1)
-            : SameBytes(row, kept, kScreenWidth);
+    same = y >= kClockArea.y1 && y <= kClockArea.y2
+               ? SameBytes(row, kept, kClockArea.x1) &&
+                     SameBytes(row + kClockArea.x2 + 1, kept + kClockArea.x2 + 1,
+                               kScreenWidth - kClockArea.x2 - 1)
+               : SameBytes(row, kept, kScreenWidth);
   }
   if (same) return outline_;
   pixels_.assign(pixels.begin(), pixels.end());
