@@ -12,7 +12,8 @@ import { openBrowser, until } from '../tests/web/browser.mjs';
 
 const site = resolve(process.argv[2] || 'build/web');
 const kLoads = 3;
-const kIdleRounds = 3;
+// Rounds differ by a tenth of the ratio or more; the median of five is steadier.
+const kIdleRounds = 5;
 const kIdleMs = 10000;
 // The engine's background compilation of the module (its optimising tier)
 // runs for a moment after the first frames; idle is measured after it.

@@ -22,7 +22,9 @@ extern "C" int velmora_run(const char* directory) {
 
 // What the page reads of the screen while the program waits, when the frame
 // is the one on the canvas: the screen's text for the clipboard, and its
-// outline as JSON for the screen reader's mirror. Valid until the next call.
+// outline as JSON for the screen reader's mirror, given the box around
+// everything the page was handed since it last asked (x2 < x1: nothing).
+// Valid until the next call.
 // NOLINTNEXTLINE(readability-identifier-naming)
 extern "C" const char* velmora_screen_text() {
   static std::string text;
@@ -31,9 +33,9 @@ extern "C" const char* velmora_screen_text() {
 }
 
 // NOLINTNEXTLINE(readability-identifier-naming)
-extern "C" const char* velmora_screen_outline() {
+extern "C" const char* velmora_screen_outline(int x1, int y1, int x2, int y2) {
   static velmora::OutlineReader reader;
   static std::string outline;
-  outline = velmora::OutlineJson(reader.Read(velmora::Screen()));
+  outline = velmora::OutlineJson(reader.Read(velmora::Screen(), {x1, y1, x2, y2}));
   return outline.c_str();
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "outline/outline_json.h"
+#include "program/layout.h"
 #include "support/session.h"
 
 namespace velmora {
@@ -135,6 +136,34 @@ TEST(OutlineReaderTest, ReadsAgainWhenMoreThanTheClockChanged) {
   EXPECT_EQ(reader.Read(shots[1].frame).menu_selected, 0);
   EXPECT_EQ(reader.Read(shots[2].frame).menu_selected, 1);
   EXPECT_EQ(reader.Read(shots[0].frame).menu_selected, 0);
+}
+
+// The page tells what it was handed since it last asked: the frame is
+// compared, and read again, only when that reaches beyond the clock.
+TEST(OutlineReaderTest, TakesTheLastOutlineWhileOnlyTheClockWasDrawn) {
+  Session session;
+  session.WriteConfig("", true);
+  session.Run("shot:first Right shot:moved");
+  const auto& shots = session.Host().Shots();
+  ASSERT_EQ(shots.size(), 2u);
+  const Box clock = kClockArea;
+  const struct {
+    const char* what;
+    Box changed;
+    int selected;
+  } cases[] = {
+      {"nothing", {}, 0},
+      {"the clock", clock, 0},
+      {"a pixel of the clock", Box::OfSize(clock.x2, clock.y2, 1, 1), 0},
+      {"a pixel left of the clock", Box::OfSize(clock.x1 - 1, clock.y1, 1, 1), 1},
+      {"a pixel under the clock", Box::OfSize(clock.x1, clock.y2 + 1, 1, 1), 1},
+      {"the whole screen", kWholeScreen, 1},
+  };
+  for (const auto& each : cases) {
+    OutlineReader reader;
+    reader.Read(shots[0].frame);
+    EXPECT_EQ(reader.Read(shots[1].frame, each.changed).menu_selected, each.selected) << each.what;
+  }
 }
 
 TEST(OutlineJsonTest, EveryFieldByItsNameAndTextsEscaped) {

@@ -1,6 +1,8 @@
 #include "outline/screen_outline.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <optional>
 
 #include "gfx/palette.h"
@@ -148,6 +150,20 @@ void ReadWorkspace(std::span<const std::uint8_t> pixels, std::span<const TextLin
   }
 }
 
+// A word at a time: the web build's memcmp goes byte by byte unless both
+// ends are aligned.
+bool SameBytes(const std::uint8_t* a, const std::uint8_t* b, std::size_t size) {
+  std::size_t at = 0;
+  for (; at + sizeof(std::uint64_t) <= size; at += sizeof(std::uint64_t)) {
+    std::uint64_t left = 0;
+    std::uint64_t right = 0;
+    std::memcpy(&left, a + at, sizeof left);
+    std::memcpy(&right, b + at, sizeof right);
+    if (left != right) return false;
+  }
+  return std::equal(a + at, a + size, b + at);
+}
+
 }  // namespace
 
 ScreenOutline OutlineOf(std::span<const std::uint8_t> pixels, std::span<const DrawnGlyph> glyphs) {
@@ -167,19 +183,18 @@ ScreenOutline OutlineOf(const Framebuffer& frame) {
   return OutlineOf(frame.Pixels(), frame.Glyphs());
 }
 
-const ScreenOutline& OutlineReader::Read(const Framebuffer& frame) {
+const ScreenOutline& OutlineReader::Read(const Framebuffer& frame, const Box& changed) {
   const std::span<const std::uint8_t> pixels = frame.Pixels();
-  constexpr Box kClock{kClockText.x - kClockGlyphOffset, kClockBox.y1, kClockBox.x2, kClockBox.y2};
   bool same = pixels_.size() == pixels.size();
+  if (same && (changed.Empty() || Intersection(changed, kClockArea) == changed)) return outline_;
   for (int y = 0; same && y < kScreenHeight; ++y) {
-    const auto row = pixels.subspan(static_cast<std::size_t>(y) * kScreenWidth, kScreenWidth);
-    const auto kept =
-        std::span(pixels_).subspan(static_cast<std::size_t>(y) * kScreenWidth, kScreenWidth);
-    const bool clock_row = y >= kClock.y1 && y <= kClock.y2;
-    same = clock_row ? std::equal(row.begin(), row.begin() + kClock.x1, kept.begin()) &&
-                           std::equal(row.begin() + kClock.x2 + 1, row.end(),
-                                      kept.begin() + kClock.x2 + 1)
-                     : std::equal(row.begin(), row.end(), kept.begin());
+    const std::uint8_t* row = pixels.data() + static_cast<std::size_t>(y) * kScreenWidth;
+    const std::uint8_t* kept = pixels_.data() + static_cast<std::size_t>(y) * kScreenWidth;
+    same = y >= kClockArea.y1 && y <= kClockArea.y2
+               ? SameBytes(row, kept, kClockArea.x1) &&
+                     SameBytes(row + kClockArea.x2 + 1, kept + kClockArea.x2 + 1,
+                               kScreenWidth - kClockArea.x2 - 1)
+               : SameBytes(row, kept, kScreenWidth);
   }
   if (same) return outline_;
   pixels_.assign(pixels.begin(), pixels.end());

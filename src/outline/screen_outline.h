@@ -36,10 +36,11 @@ ScreenOutline OutlineOf(const Framebuffer& frame);
 
 // OutlineOf for a page that asks after every frame: the last outline again
 // while the pixels are the last call's but for the clock, which changes every
-// second and is no part of the outline.
+// second and is no part of the outline. `changed` holds every pixel drawn
+// since the last call: while it lies in the clock, the frame is not compared.
 class OutlineReader {
  public:
-  const ScreenOutline& Read(const Framebuffer& frame);
+  const ScreenOutline& Read(const Framebuffer& frame, const Box& changed = kWholeScreen);
 
  private:
   std::vector<std::uint8_t> pixels_;

@@ -40,6 +40,9 @@ inline constexpr int kInformationTitle = kMenuTitleCount - 1;
 inline constexpr Box kClockBox{550, 11, 628, 25};
 inline constexpr ScreenPoint kClockText{557, 15};
 inline constexpr int kClockGlyphOffset = 20;
+// Everything the clock draws: its glyph, its box and the time.
+inline constexpr Box kClockArea{kClockText.x - kClockGlyphOffset, kClockBox.y1, kClockBox.x2,
+                                kClockBox.y2};
 
 // The Information submenu below its title: the frame, the labels' column and
 // its three rows, each a label's text row and the bar that highlights it.

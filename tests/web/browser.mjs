@@ -73,17 +73,36 @@ export async function until(page, predicate, arg, what, timeoutMs = 15000) {
   }
 }
 
-// The canvas's pixels as RGB, read back with getImageData.
-export async function canvasRgb(page) {
-  const base64 = await page.evaluate(() => {
-    const canvas = document.getElementById('screen');
-    const rgba = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+// The canvas's pixels as RGB, read back with getImageData; with `shown`,
+// what the page shows of them instead: a screenshot of the canvas's box (at
+// one device pixel per pixel of the frame), decoded by the page.
+export async function canvasRgb(page, shown = false) {
+  const screenshot = shown ? await page.screenshot({
+    encoding: 'base64',
+    clip: await page.evaluate(() => {
+      const { x, y, width, height } = document.getElementById('screen').getBoundingClientRect();
+      return { x, y, width, height };
+    }),
+  }) : null;
+  const base64 = await page.evaluate(async (png) => {
+    let rgba = VelmoraPage.canvasPixels();
+    if (png) {
+      const image = new Image();
+      image.src = `data:image/png;base64,${png}`;
+      await image.decode();
+      const canvas = document.createElement('canvas');
+      canvas.width = image.width;
+      canvas.height = image.height;
+      const context = canvas.getContext('2d');
+      context.drawImage(image, 0, 0);
+      rgba = context.getImageData(0, 0, canvas.width, canvas.height).data;
+    }
     let binary = '';
     for (let i = 0; i < rgba.length; i += 4) {
       binary += String.fromCharCode(rgba[i], rgba[i + 1], rgba[i + 2]);
     }
     return btoa(binary);
-  });
+  }, screenshot);
   return Buffer.from(base64, 'base64');
 }
 

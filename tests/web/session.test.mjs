@@ -101,6 +101,21 @@ for (const engine of kEngines) {
       }
     });
 
+    // The canvas is drawn offscreen and handed to the compositor: what the
+    // page shows must be what the program drew (read again if the clock
+    // ticked meanwhile).
+    test('the page shows the canvas\'s pixels', async () => {
+      let drawn;
+      let shown;
+      for (let tries = 0; tries < 3; ++tries) {
+        drawn = await canvasRgb(page);
+        shown = await canvasRgb(page, true);
+        if (drawn.equals(await canvasRgb(page))) break;
+      }
+      assert.equal(shown.length, drawn.length, 'a screenshot of the whole frame');
+      assert.ok(shown.equals(drawn), 'the frame shown differs from the canvas\'s pixels');
+    });
+
     test('a session with the password gate, the menus, a box and the exit question', async () => {
       await choose(join(fixtures, 'log_with_password'));
       const { exitCode, transcript, replayed } = await runSession(page, work, 'log_with_password',

@@ -51,41 +51,50 @@
     bar.insertBefore(button, hint);
   }
 
-  const typing = document.createElement('input');
-  typing.id = 'typing';
-  typing.autocomplete = 'off';
-  typing.spellcheck = false;
-  typing.setAttribute('autocapitalize', 'off');
-  typing.setAttribute('autocorrect', 'off');
-  typing.setAttribute('aria-label', 'Psani');
+  // Made on the first tap of its button: a text field on the page would have
+  // the browser look up, over the network, what kind of form it is part of.
+  let typing = null;
+
+  function makeTyping() {
+    typing = document.createElement('input');
+    typing.id = 'typing';
+    typing.autocomplete = 'off';
+    typing.spellcheck = false;
+    typing.setAttribute('autocapitalize', 'off');
+    typing.setAttribute('autocorrect', 'off');
+    typing.setAttribute('aria-label', 'Psani');
+    bar.append(typing);
+    // Enter and Backspace come as edits on some systems, as keydowns on others
+    // (and then the page's keydown handler takes them, and no edit follows).
+    typing.addEventListener('beforeinput', (event) => {
+      if (!event.cancelable) return;
+      if (event.inputType === 'deleteContentBackward') {
+        event.preventDefault();
+        send(['Backspace', 'Backspace', 0]);
+      } else if (event.inputType === 'insertLineBreak' || event.inputType === 'insertParagraph') {
+        event.preventDefault();
+        send(['Enter', 'Enter', 0]);
+      }
+    });
+    // Typed text, handed over once it is final (a word being composed is not).
+    const takeTyped = () => {
+      for (const character of typing.value) sendCharacter(character);
+      typing.value = '';
+    };
+    typing.addEventListener('input', (event) => { if (!event.isComposing) takeTyped(); });
+    typing.addEventListener('compositionend', takeTyped);
+  }
+
   const keyboardButton = document.createElement('button');
   keyboardButton.type = 'button';
   keyboardButton.id = 'show-keyboard';
   keyboardButton.className = 'wide';
   keyboardButton.textContent = '\u2328 Psat';
-  keyboardButton.addEventListener('click', () => typing.focus());
-  bar.insertBefore(keyboardButton, hint);
-  bar.append(typing);
-
-  // Enter and Backspace come as edits on some systems, as keydowns on others
-  // (and then the page's keydown handler takes them, and no edit follows).
-  typing.addEventListener('beforeinput', (event) => {
-    if (!event.cancelable) return;
-    if (event.inputType === 'deleteContentBackward') {
-      event.preventDefault();
-      send(['Backspace', 'Backspace', 0]);
-    } else if (event.inputType === 'insertLineBreak' || event.inputType === 'insertParagraph') {
-      event.preventDefault();
-      send(['Enter', 'Enter', 0]);
-    }
+  keyboardButton.addEventListener('click', () => {
+    if (!typing) makeTyping();
+    typing.focus();
   });
-  // Typed text, handed over once it is final (a word being composed is not).
-  const takeTyped = () => {
-    for (const character of typing.value) sendCharacter(character);
-    typing.value = '';
-  };
-  typing.addEventListener('input', (event) => { if (!event.isComposing) takeTyped(); });
-  typing.addEventListener('compositionend', takeTyped);
+  bar.insertBefore(keyboardButton, hint);
 
   // A tap on the bar leaves the focus where it was: on the frame, or on the
   // typing field with the system keyboard up.

@@ -21,7 +21,10 @@ const VelmoraPage = (() => {
   ]);
   const $ = (id) => document.getElementById(id);
   const canvas = $('screen');
-  const context = canvas.getContext('2d', { alpha: false });
+  // Drawn offscreen, a frame goes to the compositor without a frame of the
+  // page's own: the clock's second costs the renderer far less.
+  const surface = canvas.transferControlToOffscreen ? canvas.transferControlToOffscreen() : canvas;
+  const context = surface.getContext('2d', { alpha: false });
   const stage = $('stage');
   const panel = $('console');
   const status = $('status');
@@ -41,6 +44,10 @@ const VelmoraPage = (() => {
   let folderCount = 0;
   let lastLook = {};
   let framesMirrored = 0;
+  // The box, [x1, y1, x2, y2], around what was put on the canvas since the
+  // outline was last read.
+  const kNothing = [0, 0, -1, -1];
+  let unread = kNothing;
   let noticeTimer = null;
   // What tests and figures read: every console write, frames put on the
   // canvas, how many times the program waited, and how many keys it had
@@ -86,9 +93,13 @@ const VelmoraPage = (() => {
 
   // What the module reads of the frame while the program waits: 'text' or
   // 'outline'. Called directly: ccall would wait for the sleeping program.
+  // The outline is told what was put on the canvas since it was last read,
+  // and compares nothing while that is the clock alone.
   function screen(what) {
-    return Module.UTF8ToString(what === 'text' ? Module._velmora_screen_text()
-                                               : Module._velmora_screen_outline());
+    if (what === 'text') return Module.UTF8ToString(Module._velmora_screen_text());
+    const [x1, y1, x2, y2] = unread;
+    unread = kNothing;
+    return Module.UTF8ToString(Module._velmora_screen_outline(x1, y1, x2, y2));
   }
 
   // The screen's text on the clipboard, one line per row of text.
@@ -306,6 +317,10 @@ const VelmoraPage = (() => {
     runHandle,
     sendKey,
     screen,
+    // The canvas's pixels, RGBA, as the tests compare them.
+    canvasPixels() {
+      return context.getImageData(0, 0, kWidth, kHeight).data;
+    },
     openDisplay() {
       clearCanvas();
     },
@@ -318,6 +333,9 @@ const VelmoraPage = (() => {
         image.pointer = pointer;
       }
       context.putImageData(image, 0, 0, x, y, width, height);
+      unread = unread[2] < unread[0] ? [x, y, x + width - 1, y + height - 1]
+        : [Math.min(unread[0], x), Math.min(unread[1], y),
+           Math.max(unread[2], x + width - 1), Math.max(unread[3], y + height - 1)];
       state.frames += 1;
       if (state.firstFrameMs === null) state.firstFrameMs = performance.now();
     },
