@@ -1,8 +1,10 @@
 // The web page's figures in headless Chromium: page load to the first frame,
 // bytes transferred, the gzipped size of every file the page fetches, and
 // what the whole browser costs while the main menu idles, beside what the
-// same browser costs over the same seconds with a blank page: the browser's
-// own idle is the floor, and the page's goal is to stay near it.
+// same browser costs over the same seconds with a blank page (the browser's
+// own idle: the floor, and the page's goal is to stay near it) and with a
+// canvas whose clock box changes once a second (what showing a clock costs
+// by itself).
 //   node bench/web_figures.mjs [SITE_DIR]   (after make web and make web-test's npm ci)
 // Exits 1 when a goal is missed.
 import { readdirSync, readFileSync } from 'node:fs';
@@ -131,33 +133,49 @@ function spent(before, after) {
   return { kinds, total };
 }
 
-// A browser with a blank page and one with the page in its main menu, both
-// idling over the same seconds.
+// The least a page showing a clock costs: a canvas of the frame's size whose
+// clock box changes once a second, at the second, and nothing else.
+const kTickingCanvas = `<!doctype html><canvas width="640" height="480"></canvas><script>
+const context = document.querySelector('canvas').getContext('2d');
+const box = context.createImageData(79, 15);
+const tick = () => {
+  box.data.fill(Date.now() / 1000 & 1 ? 255 : 128);
+  context.putImageData(box, 550, 11);
+  setTimeout(tick, 1000 - Date.now() % 1000);
+};
+tick();
+</script>`;
+
+// A browser with a blank page, one with a ticking canvas and one with the
+// page in its main menu, all idling over the same seconds.
 async function idleRound() {
-  const [blank, ours] = await Promise.all([openBrowser(site), openBrowser(site)]);
+  const [blank, ticking, ours] = await Promise.all([openBrowser(site), openBrowser(site), openBrowser(site)]);
   try {
     const blankPage = await blank.browser.newPage();
+    const tickingPage = await ticking.browser.newPage();
     const page = await ours.browser.newPage();
-    for (const each of [blankPage, page]) await each.setViewport({ width: 1400, height: 800 });
+    for (const each of [blankPage, tickingPage, page]) await each.setViewport({ width: 1400, height: 800 });
     // The browsers' first tabs go, so that each has one page only.
-    for (const session of [blank, ours]) {
+    for (const session of [blank, ticking, ours]) {
       const [first] = await session.browser.pages();
       await first.close();
     }
+    await tickingPage.setContent(kTickingCanvas);
     await page.goto(ours.url);
     await until(page, () => VelmoraPage.state.settledAfter === 0, undefined, 'the main menu');
     await new Promise((done) => setTimeout(done, kSettleMs));
     const counters = () => page.evaluate(() => [VelmoraPage.state.frames, VelmoraPage.state.waits]);
-    const roots = [blank, ours].map((session) => session.browser.process().pid);
+    const roots = [blank, ticking, ours].map((session) => session.browser.process().pid);
     const before = roots.map(usage);
     const [framesBefore, waitsBefore] = await counters();
     await new Promise((done) => setTimeout(done, kIdleMs));
     const after = roots.map(usage);
     const [framesAfter, waitsAfter] = await counters();
-    const [blankSpent, oursSpent] = roots.map((_, i) => spent(before[i], after[i]));
-    return { blank: blankSpent, ours: oursSpent, frames: framesAfter - framesBefore, waits: waitsAfter - waitsBefore };
+    const [blankSpent, tickingSpent, oursSpent] = roots.map((_, i) => spent(before[i], after[i]));
+    return { blank: blankSpent, ticking: tickingSpent, ours: oursSpent, frames: framesAfter - framesBefore,
+             waits: waitsAfter - waitsBefore };
   } finally {
-    await Promise.all([blank.close(), ours.close()]);
+    await Promise.all([blank.close(), ticking.close(), ours.close()]);
   }
 }
 
@@ -187,7 +205,8 @@ console.log(`every file of the page, worker and manifest included, gzipped -9: $
             `(goal ${kGzipGoal}) ${verdict(gzipped <= kGzipGoal)}`);
 console.log(`the whole browser over ${seconds} s idle (from ${kSettleMs / 1000} s after the main menu), ` +
             `${kIdleRounds} rounds, a blank page and the page side by side; the round of the median ratio:`);
-for (const [name, { kinds, total }] of [['blank page', middle.blank], ['the page', middle.ours]]) {
+for (const [name, { kinds, total }] of [['blank page', middle.blank], ['ticking canvas', middle.ticking],
+                                         ['the page', middle.ours]]) {
   const parts = Object.entries(kinds).sort(([a], [b]) => a.localeCompare(b))
     .map(([kind, { cpu }]) => `${kind} ${percent(cpu).toFixed(2)}`).join(', ');
   console.log(`  ${name}: ${percent(total.cpu).toFixed(2)} % of one core, ` +
@@ -197,5 +216,10 @@ console.log(`  the page / the blank page: ${ratio(middle).toFixed(2)} x CPU (goa
             `${verdict(ratio(middle) <= kIdleGoalRatio)}, ` +
             `${(middle.ours.total.wakes / middle.blank.total.wakes).toFixed(2)} x wake-ups; all rounds: ` +
             rounds.map((round) => ratio(round).toFixed(2)).join(', '));
+const overTicking = (round) => round.ours.total.cpu / round.ticking.total.cpu;
+console.log(`  the page / the ticking canvas (the least a clock costs): ${overTicking(middle).toFixed(2)} x CPU; ` +
+            `the ticking canvas / the blank page: ` +
+            `${(middle.ticking.total.cpu / middle.blank.total.cpu).toFixed(2)} x; all rounds: ` +
+            rounds.map((round) => overTicking(round).toFixed(2)).join(', '));
 console.log(`  the program waited ${middle.waits} times and put ${middle.frames} frames (the clock) on the canvas`);
 process.exit(missed ? 1 : 0);
