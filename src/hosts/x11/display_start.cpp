@@ -18,7 +18,7 @@ namespace {
 
 // The input method of the user's locale and modifiers (XMODIFIERS), else
 // Xlib's own compose tables; the program's locale stays as it was.
-XIM OpenInputMethod(Display* display) {
+XIM OpenLocaleInputMethod(Display* display) {
   const char* current = std::setlocale(LC_ALL, nullptr);
   const std::string saved = current != nullptr ? current : "C";
   std::setlocale(LC_ALL, "");
@@ -48,6 +48,7 @@ void DisplayStart::BeginAhead() {
   // told in the same words and at the same point.
   HeldStderr held;
   Begin();
+  OpenInputMethod();
   const int file = held.Release();
   if (state_ == State::kUp) {
     held_ = file;
@@ -72,11 +73,16 @@ void DisplayStart::Begin() {
   }
   WatchDisplay(display_);
   InternWindowAtoms(display_);
-  input_method_ = OpenInputMethod(display_);
   // A held key repeats as presses alone, so a fresh press is told from a
   // repeated one by the release before it.
   XkbSetDetectableAutoRepeat(display_, True, nullptr);
   state_ = State::kUp;
+}
+
+void DisplayStart::OpenInputMethod() {
+  if (state_ != State::kUp || input_method_tried_) return;
+  input_method_tried_ = true;
+  input_method_ = OpenLocaleInputMethod(display_);
 }
 
 const char* DisplayStart::Ready() {
@@ -90,6 +96,7 @@ const char* DisplayStart::Ready() {
 void DisplayStart::End() {
   if (input_method_ != nullptr) XCloseIM(input_method_);
   input_method_ = nullptr;
+  input_method_tried_ = false;
   if (display_ != nullptr) XCloseDisplay(display_);
   display_ = nullptr;
   state_ = State::kIdle;

@@ -19,6 +19,10 @@ class DisplayStart {
 
   // Connects unless connected or failed.
   void Begin();
+  // Opens the input method once connected, unless tried already: the slow
+  // part of a start, which a window need not wait for to show its first
+  // frame.
+  void OpenInputMethod();
   // Begin, once for the process and only before graphics mode (the pauses
   // after it lead to the end), with what Xlib prints on standard error held
   // back until Ready.
@@ -30,8 +34,9 @@ class DisplayStart {
   // the next Begin connects again.
   void End();
 
-  // The connection and its input method (null where none opened: keys then
-  // type through the layout alone, without compositions); valid once Ready.
+  // The connection, valid once Ready, and its input method (null where none
+  // opened: keys then type through the layout alone, without compositions),
+  // valid once opened.
   Display* Connection() const { return display_; }
   XIM InputMethod() const { return input_method_; }
 
@@ -44,6 +49,7 @@ class DisplayStart {
   char failure_[256] = {};
   Display* display_ = nullptr;
   XIM input_method_ = nullptr;
+  bool input_method_tried_ = false;
 };
 
 }  // namespace velmora

@@ -89,10 +89,7 @@ bool X11Host::OpenDisplay() {
     display_ = nullptr;
     return false;
   }
-  keyboard_.Open(display_, start_.InputMethod(), window_);
-  if (keyboard_.FilterEvents() != 0) {
-    XSelectInput(display_, window_, kWindowEvents | PropertyChangeMask | keyboard_.FilterEvents());
-  }
+  keyboard_open_ = false;
   clipboard_.Open(display_, window_);
   protocols_ = XInternAtom(display_, "WM_PROTOCOLS", False);
   delete_window_ = XInternAtom(display_, "WM_DELETE_WINDOW", False);
@@ -112,6 +109,7 @@ void X11Host::CloseWindow() {
   presenter_.reset();
   plain_.reset();
   keyboard_.Close();
+  keyboard_open_ = false;
   // After a loss nothing more is asked of the server.
   if (window_ != 0 && !DisplayLost()) {
     XDestroyWindow(display_, window_);
@@ -238,7 +236,18 @@ bool X11Host::BreakTaken() {
   return wake_.TakeBreak() || (window_ != 0 && DisplayLost());
 }
 
+void X11Host::OpenKeyboard() {
+  start_.OpenInputMethod();
+  keyboard_.Open(display_, start_.InputMethod(), window_);
+  if (keyboard_.FilterEvents() != 0) {
+    XSelectInput(display_, window_, kWindowEvents | PropertyChangeMask | keyboard_.FilterEvents());
+  }
+  keyboard_open_ = true;
+}
+
 bool X11Host::WaitOnConnection(std::int64_t left_ms, std::vector<InputEvent>& events) {
+  // Keys wait in the connection meanwhile; the first frame did not.
+  if (!keyboard_open_) OpenKeyboard();
   const std::int64_t now = SteadyMs();
   std::int64_t timeout_ms = left_ms;
   for (const std::optional<std::int64_t> at_ms :

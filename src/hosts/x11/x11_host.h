@@ -87,6 +87,10 @@ class X11Host final : public Host {
   // One wait of at most `left_ms` on the X connection; true when the wall
   // clock was set meanwhile.
   bool WaitOnConnection(std::int64_t left_ms, std::vector<InputEvent>& events);
+  // The window's keyboard, opened at the first wait after the window: by
+  // then its first frame is out, and opening the input method where no
+  // console pause came before takes longer than showing the frame.
+  void OpenKeyboard();
   void CloseWindow();
 
   WakeSources wake_;
@@ -100,6 +104,7 @@ class X11Host final : public Host {
   Atom delete_window_ = None;
   Atom ping_ = None;
   XKeyboard keyboard_;
+  bool keyboard_open_ = false;
   ClipboardOwner clipboard_;
   FullscreenSwitch fullscreen_;
   WindowCommands commands_;
