@@ -9,9 +9,11 @@ namespace velmora {
 namespace {
 
 // Windows from this size on are written around the caches: the server's
-// copy of a frame this large (scale 3 and up) and the frame itself would
-// not both stay in them.
-constexpr std::size_t kStreamBytes = 8u << 20;
+// copy of a frame this large (scale 4 of 4-byte pixels, 19.7 MB) and the
+// frame itself would not both stay in them. Below it the server reads what
+// was just written from the cache: at scale 3 (11 MB) streaming stores made
+// a whole frame take twice as long.
+constexpr std::size_t kStreamBytes = 16u << 20;
 
 template <typename Pixel>
 Pixel* RowAt(const PixelTarget& target, int x, int y) {
