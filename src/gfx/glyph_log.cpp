@@ -1,7 +1,8 @@
 #include "gfx/glyph_log.h"
 
 #include <algorithm>
-#include <tuple>
+#include <cstdint>
+#include <vector>
 
 #include "gfx/font.h"
 #include "gfx/framebuffer.h"
@@ -58,18 +59,27 @@ void GlyphLog::Add(const DrawnGlyph& glyph, std::span<const std::uint8_t> pixels
 }
 
 void GlyphLog::Compact(std::span<const std::uint8_t> pixels) {
-  // The newest copy of each glyph stays, in drawing order.
-  std::vector<std::size_t> order(glyphs_.size());
-  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
-  const auto key = [this](std::size_t i) {
-    const DrawnGlyph& glyph = glyphs_[i];
-    return std::tuple(glyph.y, glyph.x, glyph.code, glyph.color);
+  // The newest copy of each glyph stays, in drawing order: walking from the
+  // newest, a glyph is kept when no later one had its place, code and
+  // colour. A table of the packed keys (never 0) does it in one pass; a
+  // sort of the log cost more than the drawing it records.
+  const auto key = [](const DrawnGlyph& glyph) {
+    return (std::uint64_t{static_cast<std::uint16_t>(glyph.y)} << 32 |
+            std::uint64_t{static_cast<std::uint16_t>(glyph.x)} << 16 |
+            std::uint64_t{glyph.code} << 8 | glyph.color) +
+           1;
   };
-  std::stable_sort(order.begin(), order.end(),
-                   [&](std::size_t a, std::size_t b) { return key(a) < key(b); });
+  std::size_t slots = 16;
+  while (slots < 2 * glyphs_.size()) slots *= 2;
+  std::vector<std::uint64_t> seen(slots, 0);
   std::vector<bool> keep(glyphs_.size(), false);
-  for (std::size_t i = 0; i < order.size(); ++i) {
-    if (i + 1 == order.size() || key(order[i]) != key(order[i + 1])) keep[order[i]] = true;
+  for (std::size_t i = glyphs_.size(); i-- > 0;) {
+    const std::uint64_t k = key(glyphs_[i]);
+    std::size_t slot = static_cast<std::size_t>((k * 0x9E3779B97F4A7C15ull) >> 32) & (slots - 1);
+    while (seen[slot] != 0 && seen[slot] != k) slot = (slot + 1) & (slots - 1);
+    if (seen[slot] == k) continue;
+    seen[slot] = k;
+    keep[i] = true;
   }
   std::size_t kept = 0;
   for (std::size_t i = 0; i < glyphs_.size(); ++i) {
