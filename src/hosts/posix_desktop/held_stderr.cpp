@@ -31,6 +31,15 @@ int HeldStderr::Release() {
   return file;
 }
 
+int StartHeldBack(const std::function<bool()>& start) {
+  HeldStderr held;
+  const bool started = start();
+  const int file = held.Release();
+  if (started) return file;
+  if (file >= 0) close(file);
+  return -1;
+}
+
 void TellHeldStderr(int& file) {
   if (file < 0) return;
   char bytes[4096];

@@ -29,17 +29,13 @@ void VideoStart::BeginAhead() {
   tried_ahead_ = true;
   // What the libraries print while starting is told when the program opens
   // graphics mode, as if the start came then. A start that failed is tried
-  // again at that point, in the open: the display may have come up since,
-  // and if not, the failure is told in the same words and at the same point.
-  HeldStderr held;
-  Begin();
-  const int file = held.Release();
-  if (state_ == State::kUp) {
-    held_ = file;
-    return;
-  }
-  if (file >= 0) close(file);
-  state_ = State::kIdle;
+  // again at that point: the display may have come up since, and if not,
+  // the failure is told in the same words and at the same point.
+  held_ = StartHeldBack([this] {
+    Begin();
+    return state_ == State::kUp;
+  });
+  if (state_ != State::kUp) state_ = State::kIdle;
 }
 
 void VideoStart::Begin() {

@@ -43,19 +43,15 @@ DisplayStart::~DisplayStart() {
 void DisplayStart::BeginAhead() {
   if (tried_ahead_ || state_ != State::kIdle) return;
   tried_ahead_ = true;
-  // A start that failed is tried again when graphics mode opens, in the
-  // open: the display may have come up since, and if not, the failure is
-  // told in the same words and at the same point.
-  HeldStderr held;
-  Begin();
-  OpenInputMethod();
-  const int file = held.Release();
-  if (state_ == State::kUp) {
-    held_ = file;
-    return;
-  }
-  if (file >= 0) close(file);
-  state_ = State::kIdle;
+  // A start that failed is tried again when graphics mode opens: the
+  // display may have come up since, and if not, the failure is told in the
+  // same words and at the same point.
+  held_ = StartHeldBack([this] {
+    Begin();
+    OpenInputMethod();
+    return state_ == State::kUp;
+  });
+  if (state_ != State::kUp) state_ = State::kIdle;
 }
 
 void DisplayStart::Begin() {
