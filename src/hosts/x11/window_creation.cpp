@@ -14,7 +14,6 @@
 #include "gfx/framebuffer.h"
 #include "hosts/posix_desktop/console.h"
 #include "hosts/posix_desktop/window_icon.h"
-#include "hosts/shared/window_fit.h"
 #include "hosts/x11/x_window.h"
 #include "text/transliteration.h"
 
@@ -241,37 +240,42 @@ void PlaceInside(const XWindowRef& x, const Box& inside) {
 
 }  // namespace
 
-CreatedWindow CreateFittedWindow(Display* display, const char* title, long event_mask) {
+PreparedWindow PrepareFittedWindow(Display* display, long event_mask) {
   const ChosenVisual chosen = ChooseVisual(display);
   if (chosen.visual == nullptr) return {};
-  const Box usable = UsableArea(display);
-  const WindowPlacement first = FitWindow(usable, {});
+  PreparedWindow prepared;
+  prepared.usable = UsableArea(display);
+  prepared.first = FitWindow(prepared.usable, {});
   const int screen = DefaultScreen(display);
   const Window root = RootWindow(display, screen);
-  CreatedWindow created;
   XSetWindowAttributes attributes{};
   attributes.background_pixmap = None;
   attributes.border_pixel = 0;
   attributes.event_mask = event_mask | PropertyChangeMask;
   unsigned long mask = CWBackPixmap | CWBorderPixel | CWEventMask;
   if (chosen.visual != DefaultVisual(display, screen)) {
-    created.colormap = XCreateColormap(display, root, chosen.visual, AllocNone);
-    attributes.colormap = created.colormap;
+    prepared.colormap = XCreateColormap(display, root, chosen.visual, AllocNone);
+    attributes.colormap = prepared.colormap;
     mask |= CWColormap;
   }
-  created.window = XCreateWindow(display, root, first.inside.x1, first.inside.y1,
-                                 static_cast<unsigned>(first.inside.Width()),
-                                 static_cast<unsigned>(first.inside.Height()), 0, chosen.depth,
-                                 InputOutput, chosen.visual, mask, &attributes);
-  SetProperties(display, created.window, title, first.inside);
+  const Box& inside = prepared.first.inside;
+  prepared.window =
+      XCreateWindow(display, root, inside.x1, inside.y1, static_cast<unsigned>(inside.Width()),
+                    static_cast<unsigned>(inside.Height()), 0, chosen.depth, InputOutput,
+                    chosen.visual, mask, &attributes);
+  return prepared;
+}
+
+CreatedWindow ShowFittedWindow(Display* display, const PreparedWindow& prepared,
+                               const char* title) {
+  CreatedWindow created{prepared.window, prepared.colormap, prepared.first.inside.Width(),
+                        prepared.first.inside.Height(), prepared.first.fits};
+  SetProperties(display, created.window, title, prepared.first.inside);
   XMapRaised(display, created.window);
   WaitForMap(display, created.window);
-  created.width = first.inside.Width();
-  created.height = first.inside.Height();
-  created.fits = first.fits;
   const Frame frame = FrameOf(display, created.window);
   if (!Known(frame.borders)) return created;
-  const WindowPlacement fitted = FitWindow(usable, frame.borders);
+  const WindowPlacement fitted = FitWindow(prepared.usable, frame.borders);
   const XWindowRef x{display, created.window};
   if (frame.assumed) {
     PlaceInside(x, fitted.inside);

@@ -60,35 +60,46 @@ X11Host::~X11Host() {
   RestoreTerminal();
 }
 
+void X11Host::PrepareWindow() {
+  if (window_ != 0 || DisplayLost()) return;
+  display_ = start_.Connection();
+  prepared_ = PrepareFittedWindow(display_, kWindowEvents);
+  window_ = prepared_.window;
+  colormap_ = prepared_.colormap;
+  if (window_ == 0 || DisplayLost()) return;
+  const Box& inside = prepared_.first.inside;
+  presenter_ = X11Presenter::Open(display_, window_, inside.Width(), inside.Height());
+  if (presenter_ == nullptr) plain_ = PlainPresenter::Open(display_, window_);
+}
+
 bool X11Host::OpenDisplay() {
-  if (window_ != 0) return true;
-  // Drawn meanwhile where no pause came before to draw it in.
-  std::thread icon([] { WindowIconPixels(); });
-  const char* reason = start_.Ready();
-  icon.join();
+  if (open_) return true;
+  const char* reason = nullptr;
+  if (window_ != 0) {
+    // Made ahead: only what the start held back is left to tell.
+    reason = start_.Ready();
+  } else {
+    // Drawn meanwhile where no pause came before to draw it in.
+    std::thread icon([] { WindowIconPixels(); });
+    reason = start_.Ready();
+    icon.join();
+    if (reason == nullptr) PrepareWindow();
+  }
   if (reason != nullptr) {
     ReportNoDisplay(reason);
     return false;
   }
-  display_ = start_.Connection();
-  const CreatedWindow created = CreateFittedWindow(display_, kWindowTitle, kWindowEvents);
-  window_ = created.window;
-  colormap_ = created.colormap;
-  width_ = created.width;
-  height_ = created.height;
-  if (window_ != 0 && !DisplayLost()) {
-    presenter_ = X11Presenter::Open(display_, window_, width_, height_);
-    if (presenter_ == nullptr) plain_ = PlainPresenter::Open(display_, window_);
-  }
-  if (presenter_ == nullptr && plain_ == nullptr) {
+  if (DisplayLost() || (presenter_ == nullptr && plain_ == nullptr)) {
     ReportNoDisplay(DisplayLost()  ? "the display was lost"
                     : window_ == 0 ? "no window: no visual of true colour"
                                    : "unsupported window: no pixels of 2 or 4 bytes");
-    CloseWindow();
-    start_.End();
-    display_ = nullptr;
+    CloseDisplay();
     return false;
   }
+  const CreatedWindow created = ShowFittedWindow(display_, prepared_, kWindowTitle);
+  open_ = true;
+  width_ = created.width;
+  height_ = created.height;
   keyboard_open_ = false;
   clipboard_.Open(display_, window_);
   protocols_ = XInternAtom(display_, "WM_PROTOCOLS", False);
@@ -118,10 +129,12 @@ void X11Host::CloseWindow() {
   }
   window_ = 0;
   colormap_ = None;
+  prepared_ = {};
+  open_ = false;
 }
 
 void X11Host::CloseDisplay() {
-  if (window_ == 0) return;
+  if (display_ == nullptr) return;
   commands_.EndRecording();
   CloseWindow();
   start_.End();
@@ -129,7 +142,7 @@ void X11Host::CloseDisplay() {
 }
 
 void X11Host::Present(const Framebuffer& frame, const Box& changed) {
-  if (window_ == 0 || DisplayLost()) return;
+  if (!open_ || DisplayLost()) return;
   CopyBox(frame.Pixels(), changed, shown_);
   shown_glyphs_.assign(frame.Glyphs().begin(), frame.Glyphs().end());
   shown_background_ = frame.State().background;
@@ -233,7 +246,7 @@ void X11Host::HandleQueued(std::vector<InputEvent>& events) {
 }
 
 bool X11Host::BreakTaken() {
-  return wake_.TakeBreak() || (window_ != 0 && DisplayLost());
+  return wake_.TakeBreak() || (open_ && DisplayLost());
 }
 
 void X11Host::OpenKeyboard() {
@@ -282,12 +295,14 @@ void X11Host::WaitEvents(int wait_ms, WaitFor, std::vector<InputEvent>& events) 
       return;
     }
     bool clock_set = false;
-    if (window_ != 0) {
+    if (open_) {
       clock_set = WaitOnConnection(left_ms(), events);
     } else {
-      // The console phase's pauses: the time to get the window's way ready.
+      // The console phase's pauses: the time to make the window, unmapped
+      // and so unseen, and everything its first frame needs.
       start_.BeginAhead();
       WindowIconPixels();
+      if (start_.Connection() != nullptr) PrepareWindow();
       clock_set = wake_.Wait(-1, static_cast<int>(left_ms())).clock_set;
     }
     if (BreakTaken()) AppendBreak(events);

@@ -14,6 +14,7 @@
 #include "hosts/x11/clipboard_owner.h"
 #include "hosts/x11/display_start.h"
 #include "hosts/x11/fullscreen_switch.h"
+#include "hosts/x11/window_creation.h"
 #include "hosts/x11/x_keyboard.h"
 #include "runtime/host.h"
 
@@ -34,7 +35,9 @@ class X11Presenter;
 //   host's own memory (PlainPresenter). Only the changed box is converted
 //   and sent; the whole window after an expose or a resize. The window
 //   starts at the largest factor that fits the desktop's usable area with
-//   its borders, and has the program's icon (CreateFittedWindow).
+//   its borders, and has the program's icon (window_creation.h); it is
+//   made in the console phase's pauses, unmapped, and shown when graphics
+//   mode opens.
 // - Window keys: Alt+Enter (fullscreen, FullscreenSwitch), Print Screen (a
 //   PNG of the frame), Ctrl+Shift+C and Ctrl+Insert (the screen's text to
 //   the CLIPBOARD selection, ClipboardOwner) and Ctrl+Alt+R (record the
@@ -91,13 +94,17 @@ class X11Host final : public Host {
   // then its first frame is out, and opening the input method where no
   // console pause came before takes longer than showing the frame.
   void OpenKeyboard();
+  // The window and its presenter made, not shown, unless made already.
+  void PrepareWindow();
   void CloseWindow();
 
   WakeSources wake_;
   DisplayStart start_;
   Display* display_ = nullptr;
-  Window window_ = 0;
+  Window window_ = 0;  // made, perhaps ahead, not necessarily shown
   Colormap colormap_ = None;
+  PreparedWindow prepared_;
+  bool open_ = false;  // graphics mode: the window shown
   int width_ = 0;
   int height_ = 0;
   Atom protocols_ = None;
