@@ -86,6 +86,9 @@ run_session() {
   program_pid=$!
   local window
   window=$(wait_for_window "$title") || fail "$name: no window named \"$title\" (see $dir/real.err)"
+  # Made in the console phase's pauses, the window is nobody's to find until
+  # the last of them, after the settings' line.
+  grep -q "Cteni nastaveni CFG" "$dir/real.out" || fail "$name: a window named before graphics mode"
   sleep 0.3
   local WIDTH=0 HEIGHT=0 scale
   eval "$(xdotool getwindowgeometry --shell "$window")"
