@@ -4,7 +4,12 @@
 # its goal a ratio to that floor, so that the machine's load moves both: the
 # time to present a whole frame and a clock tick at scales 1 to 4 (timed
 # inside the probe, the wait for the server's copy of the frame before
-# included; the floor puts a ready image and waits for the server), exec to
+# included; the floor puts a ready image and waits for the server; each the
+# best of several runs, the probe's alternating with the floor's: a frame
+# written by one process and read by the X server costs twice as much or
+# more whenever a virtual machine runs the two on cores that share no cache,
+# which a program cannot choose and the floor, whose image is never
+# rewritten, does not pay), exec to
 # the first frame (the probe's own stamp, and seen by a poller grabbing a
 # small patch every millisecond), idle CPU and wake-ups while it waits for
 # keys (the floor puts the clock's box once a second), peak memory.
@@ -33,7 +38,7 @@ readonly starts=5
 # The screen whose window fits the frame at each scale, with no window
 # manager: 1 to 4.
 readonly screens=(1024x768x24 1280x1024x24 1920x1440x24 2560x1920x24)
-readonly rounds=3
+readonly rounds=5
 # Goals by scale, ratios to the floor; "-" is a figure without one.
 readonly full_goals=(1.3 1.3 1.3 1.3) tick_goals=(- 1.0 - -)
 
@@ -68,10 +73,11 @@ for index in "${!screens[@]}"; do
   stop_processes
   [[ ${#fulls[@]} -eq $rounds && ${#ticks[@]} -eq $rounds && -n ${floor_fulls[0]} ]] ||
     { echo "window_bench: no present times at x$scale" >&2; exit 1; }
-  report_ratio "present, whole frame, x$scale" "$(median "${fulls[@]}")" \
-    "$(median "${floor_fulls[@]}")" ms "${full_goals[index]}"
-  report_ratio "present, clock tick, x$scale" "$(median "${ticks[@]}")" \
-    "$(median "${floor_ticks[@]}")" ms "${tick_goals[index]}"
+  report_ratio "present, whole frame, x$scale" "$(least "${fulls[@]}")" \
+    "$(least "${floor_fulls[@]}")" ms "${full_goals[index]}"
+  note "  the $rounds runs, the floor's" "$(echo "${fulls[*]}" | tr ' ' '/'), $(echo "${floor_fulls[*]}" | tr ' ' '/')" ms
+  report_ratio "present, clock tick, x$scale" "$(least "${ticks[@]}")" \
+    "$(least "${floor_ticks[@]}")" ms "${tick_goals[index]}"
 done
 
 # --- first frame, idle, memory at scale 2 -----------------------------------
