@@ -2,7 +2,8 @@
 # velmora2-sdl, the program velmora2 hands a Wayland-only desktop to, through
 # SDL's own X11 driver under a virtual X server: its first frame and the
 # frame after a key equal the scripted host's of the same session, and
-# Ctrl+Break ends it with 255 and the replay's console.
+# Ctrl+Break ends it with 255 and the replay's console; SIGTERM and SIGINT
+# end it with 255 while it waits for a key without a deadline.
 #
 # usage: sdl_fallback_test.sh VELMORA2_SDL VELMORA2_REPLAY E2E_DIR [WORK_DIR]
 set -euo pipefail
@@ -58,4 +59,23 @@ for name in menu submenu; do
     "$work/$name-diff.png" 2>&1 || true)
   [[ $differing == 0 ]] || fail "$name differs from the replay in $differing pixels"
 done
-echo "sdl_fallback_test: ok (two frames, Ctrl+Break with 255)"
+# At the password gate the program waits for a key and nothing else: only
+# the signal may end that wait.
+cp -r "$here/log_with_password/." "$work/gate"
+for signal in TERM INT; do
+  (cd "$work/gate" && exec "$program") >"$work/signal.out" 2>"$work/signal.err" &
+  program_pid=$!
+  wait_for_window "Velmora II" >/dev/null || fail "no window for SIG$signal (see $work/signal.err)"
+  sleep 1.5
+  kill "-$signal" "$program_pid"
+  for _ in $(seq 40); do
+    kill -0 "$program_pid" 2>/dev/null || break
+    sleep 0.05
+  done
+  kill -0 "$program_pid" 2>/dev/null && fail "SIG$signal did not end it within 2 s"
+  code=0
+  wait "$program_pid" || code=$?
+  program_pid=""
+  [[ $code -eq 255 ]] || fail "SIG$signal ended it with $code (see $work/signal.err)"
+done
+echo "sdl_fallback_test: ok (two frames, Ctrl+Break, SIGTERM and SIGINT with 255)"

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "build_texts.h"
 #include "gfx/palette.h"
@@ -22,8 +23,8 @@
 namespace velmora {
 namespace {
 
-// Bounds how late a signal is seen, where SDL waits by itself and resumes
-// its wait after a signal interrupts it.
+// Bounds how late a signal is seen where no waker could be started: SDL
+// resumes its wait after a signal interrupts it.
 constexpr int kWindowSliceMs = 50;
 
 void AppendBreak(std::vector<InputEvent>& events) {
@@ -90,6 +91,7 @@ bool SdlHost::OpenDisplay() {
   // frame before it would only delay it.
   redraw_ = true;
   SDL_StartTextInput();
+  waker_.emplace(wake_);
   commands_.Open();
   if (!fitted.fits) SdlCommandWindow(window_).AskFullscreen(SteadyMs());
   return true;
@@ -98,6 +100,7 @@ bool SdlHost::OpenDisplay() {
 void SdlHost::CloseDisplay() {
   if (window_ == nullptr) return;
   commands_.EndRecording();
+  waker_.reset();
   SDL_StopTextInput();
   SDL_DestroyWindow(window_);
   window_ = nullptr;
@@ -137,6 +140,7 @@ void SdlHost::Draw(const Box& changed) {
 }
 
 void SdlHost::Handle(const SDL_Event& event, std::vector<InputEvent>& events) {
+  if (waker_ && waker_->Take(event, clock_set_)) return;
   switch (event.type) {
     case SDL_KEYDOWN: {
       const HostCommand command = SdlHostCommand(event.key.keysym);
@@ -195,11 +199,14 @@ void SdlHost::WaitEvents(int wait_ms, WaitFor, std::vector<InputEvent>& events) 
         const std::int64_t until = std::max<std::int64_t>(*tick - SteadyMs(), 0);
         left = left < 0 ? until : std::min(left, until);
       }
+      int timeout_ms = left < 0 ? -1 : static_cast<int>(left);
+      if (!waker_->Running()) {
+        timeout_ms = timeout_ms < 0 ? kWindowSliceMs : std::min(timeout_ms, kWindowSliceMs);
+      }
       // SDL 2.26 can lose an event when waiting without one to fill.
       SDL_Event event;
-      const int slice_ms = static_cast<int>(
-          left < 0 ? kWindowSliceMs : std::min<std::int64_t>(left, kWindowSliceMs));
-      if (SDL_WaitEventTimeout(&event, slice_ms) != 0) HandleQueued(event, events);
+      if (SDL_WaitEventTimeout(&event, timeout_ms) != 0) HandleQueued(event, events);
+      clock_set = std::exchange(clock_set_, false);
       SdlCommandWindow window(window_);
       commands_.Tick(window, SteadyMs());
     } else {
@@ -209,6 +216,7 @@ void SdlHost::WaitEvents(int wait_ms, WaitFor, std::vector<InputEvent>& events) 
       clock_set = wake_.Wait(-1, static_cast<int>(left_ms())).clock_set;
     }
     if (wake_.TakeBreak()) AppendBreak(events);
+    if (waker_) waker_->Rearm();
     // A set clock moves the caller's deadline (the next whole second).
     if (events.size() > first || clock_set || (!until_input && SteadyMs() >= deadline)) return;
   }

@@ -5,12 +5,14 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "gfx/framebuffer.h"
 #include "hosts/posix_desktop/wake_sources.h"
 #include "hosts/posix_desktop/window_commands.h"
 #include "hosts/sdl/sdl_keys.h"
+#include "hosts/sdl/sdl_waker.h"
 #include "hosts/sdl/video_start.h"
 #include "runtime/host.h"
 
@@ -38,8 +40,8 @@ namespace velmora {
 //   ignored at start stays ignored, a second signal before the first was
 //   taken ends the process the default way.
 // - Waiting: as long as the program asks and no longer (the waiting rule of
-//   runtime/host.h); SDL waits by itself, in slices of kWindowSliceMs so
-//   that a signal is seen.
+//   runtime/host.h); SDL waits by itself, woken by SdlWaker when a signal
+//   comes or the wall clock is set.
 // - Time: CLOCK_MONOTONIC for pauses, the local wall clock to the millisecond.
 // - Console: standard output, flushed at every write; cleared only when it is
 //   a terminal, whose echo of control characters is off meanwhile. SDL's own
@@ -73,6 +75,8 @@ class SdlHost final : public Host {
   void HandleQueued(SDL_Event& event, std::vector<InputEvent>& events);
 
   WakeSources wake_;
+  std::optional<SdlWaker> waker_;  // while the window is open
+  bool clock_set_ = false;         // told by the waker, not yet by WaitEvents
   VideoStart video_;
   SDL_Window* window_ = nullptr;
   KeyTranslator keys_;
