@@ -244,6 +244,7 @@ PreparedWindow PrepareFittedWindow(Display* display, long event_mask) {
   const ChosenVisual chosen = ChooseVisual(display);
   if (chosen.visual == nullptr) return {};
   PreparedWindow prepared;
+  prepared.managed = WindowManagerRuns(display);
   prepared.usable = UsableArea(display);
   prepared.first = FitWindow(prepared.usable, {});
   const int screen = DefaultScreen(display);
@@ -272,6 +273,12 @@ CreatedWindow ShowFittedWindow(Display* display, const PreparedWindow& prepared,
                         prepared.first.inside.Height(), prepared.first.fits};
   SetProperties(display, created.window, title, prepared.first.inside);
   XMapRaised(display, created.window);
+  // Unmanaged, the window is shown as the server takes the request, and
+  // nobody frames it.
+  if (!prepared.managed) {
+    XFlush(display);
+    return created;
+  }
   WaitForMap(display, created.window);
   const Frame frame = FrameOf(display, created.window);
   if (!Known(frame.borders)) return created;

@@ -28,6 +28,7 @@ namespace velmora {
 struct PreparedWindow {
   Window window = 0;         // 0: no visual of true colour
   Colormap colormap = None;  // the window's own, or None
+  bool managed = false;      // a window manager ran when it was made
   Box usable;
   WindowPlacement first;
 };
