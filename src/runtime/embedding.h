@@ -59,8 +59,9 @@ struct PlatformState {
 PlatformState& Platform();
 
 // Back to the state at process start, the attached host kept (tests and tools
-// run the program many times in one process).
-void ResetPlatform();
+// run the program many times in one process). A state that cannot be made
+// (no memory) ends the process.
+void ResetPlatform() noexcept;
 
 // Attaches a host for its lifetime and puts back the one it replaced at the
 // end (a tool's session inside a test keeps the test's host afterwards).

@@ -1,5 +1,6 @@
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 
 #include "runtime/embedding.h"
 
@@ -10,10 +11,13 @@ PlatformState& Platform() {
   return state;
 }
 
-void ResetPlatform() {
+void ResetPlatform() noexcept {
   PlatformState& state = Platform();
   Host* const host = state.host;
-  state = PlatformState{};
+  // Made again where it is: a fresh state assigned would first be made on
+  // the stack, whose pages the frame's 300 KB then hold for good.
+  std::destroy_at(&state);
+  std::construct_at(&state);
   state.host = host;
 }
 
