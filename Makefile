@@ -47,8 +47,8 @@ bench:
 	tools/install-deps.sh run test
 	cmake --preset test
 	cmake --build --preset test
-	build/release/velmora_bench
-	missed=0; build/release/velmora_listing_bench --benchmark_filter='AfterAChange|Floor' || missed=1; \
+	missed=0; build/release/velmora_bench || missed=1; \
+	  build/release/velmora_listing_bench --benchmark_filter='AfterAChange|Floor' || missed=1; \
 	  bench/window_bench.sh || missed=1; bench/velmora2_bench.sh || missed=1; \
 	  bench/listing_window_bench.sh || missed=1; exit $$missed
 

@@ -2,6 +2,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -9,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "gfx/font.h"
 #include "gfx/framebuffer.h"
 #include "gfx/scaler.h"
 #include "runtime/embedding.h"
@@ -22,7 +25,7 @@ namespace {
 constexpr std::size_t kFrameBytes = std::size_t{kScreenWidth} * kScreenHeight;
 constexpr int kTextChars = 80;
 
-// Every figure is read against this: the least any full-screen write can cost.
+// The fills are read against this: the least any full-screen write can cost.
 void BM_MemsetFloor(benchmark::State& state) {
   std::vector<std::uint8_t> buffer(kFrameBytes);
   int value = 0;
@@ -60,6 +63,40 @@ void BM_OutTextXY(benchmark::State& state) {
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * text.Length()));
 }
 BENCHMARK(BM_OutTextXY);
+
+// The least the same line of text can cost: its glyphs' pixels alone, each
+// row blended into the frame through a mask of its lanes, with nothing kept
+// of what was drawn and nothing clipped.
+void BM_GlyphPixelsFloor(benchmark::State& state) {
+  std::array<std::uint64_t, 256> row_masks{};
+  for (unsigned bits = 0; bits < 256; ++bits) {
+    for (unsigned pixel = 0; pixel < 8; ++pixel) {
+      if ((bits & (0x80u >> pixel)) != 0) row_masks[bits] |= std::uint64_t{0xFF} << (8 * pixel);
+    }
+  }
+  std::vector<std::uint8_t> frame(kFrameBytes);
+  std::vector<std::uint8_t> codes;
+  for (int i = 0; i < kTextChars; ++i)
+    codes.push_back(static_cast<std::uint8_t>(' ' + (i * 7) % 95));
+  const std::uint64_t color = 0x0F0F0F0F0F0F0F0Full;
+  for (auto _ : state) {
+    for (int i = 0; i < kTextChars; ++i) {
+      const auto& glyph = kFont8x8[codes[static_cast<std::size_t>(i)]];
+      for (int row = 0; row < 8; ++row) {
+        std::uint8_t* target = &frame[static_cast<std::size_t>(228 + row) * kScreenWidth + 8 * i];
+        const std::uint64_t mask = row_masks[glyph[static_cast<std::size_t>(row)]];
+        std::uint64_t lanes;
+        std::memcpy(&lanes, target, 8);
+        lanes = (lanes & ~mask) | (color & mask);
+        std::memcpy(target, &lanes, 8);
+      }
+    }
+    benchmark::DoNotOptimize(frame.data());
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * kTextChars));
+}
+BENCHMARK(BM_GlyphPixelsFloor);
 
 // The program's largest box: the work panel under the menu bar.
 void BM_DrawFrameBoxWorkPanel(benchmark::State& state) {
@@ -132,28 +169,31 @@ class SummaryReporter : public benchmark::ConsoleReporter {
   std::map<std::string, double> best_ns_;
 };
 
-void PrintSummary(const SummaryReporter& reporter) {
-  const double floor_ns = reporter.BestNs("BM_MemsetFloor");
-  std::printf("\n");
-  if (floor_ns > 0) {
-    std::printf("memset floor (%zu bytes): %.1f us\n", kFrameBytes, floor_ns / 1000);
-  }
-  const auto ratio_line = [&](const char* label, const char* name, double goal) {
+// Prints each figure beside its floor and goal; false when a goal was missed.
+bool PrintSummary(const SummaryReporter& reporter) {
+  bool met = true;
+  const auto ratio_line = [&](const char* label, const char* name, const char* floor_name,
+                              const char* floor_label, double goal) {
     const double ns = reporter.BestNs(name);
+    const double floor_ns = reporter.BestNs(floor_name);
     if (ns < 0 || floor_ns <= 0) return;
     const double ratio = ns / floor_ns;
-    std::printf("%s: %.1fx memset (goal <= %gx)%s\n", label, ratio, goal,
+    met = met && ratio <= goal;
+    std::printf("%s: %.1fx %s (goal <= %gx)%s\n", label, ratio, floor_label, goal,
                 ratio <= goal ? "" : "  MISSED");
   };
-  ratio_line("Bar pattern 11 full screen", "BM_BarPattern11FullScreen", 2);
-  const double text_ns = reporter.BestNs("BM_OutTextXY");
-  if (text_ns >= 0) {
-    constexpr double kGoalNsPerChar = 20;
-    const double per_char = text_ns / kTextChars;
-    std::printf("OutTextXY: %.1f ns/char (goal <= %g)%s\n", per_char, kGoalNsPerChar,
-                per_char <= kGoalNsPerChar ? "" : "  MISSED");
+  std::printf("\n");
+  if (const double floor_ns = reporter.BestNs("BM_MemsetFloor"); floor_ns > 0) {
+    std::printf("memset floor (%zu bytes): %.1f us\n", kFrameBytes, floor_ns / 1000);
   }
-  ratio_line("DrawFrameBox work panel", "BM_DrawFrameBoxWorkPanel", 3);
+  ratio_line("Bar pattern 11 full screen", "BM_BarPattern11FullScreen", "BM_MemsetFloor", "memset",
+             2);
+  if (const double text_ns = reporter.BestNs("BM_OutTextXY"); text_ns >= 0) {
+    std::printf("OutTextXY: %.1f ns/char\n", text_ns / kTextChars);
+  }
+  ratio_line("OutTextXY", "BM_OutTextXY", "BM_GlyphPixelsFloor", "its glyphs' pixels alone", 2.5);
+  ratio_line("DrawFrameBox work panel", "BM_DrawFrameBoxWorkPanel", "BM_MemsetFloor", "memset", 3);
+  return met;
 }
 
 }  // namespace
@@ -168,6 +208,5 @@ int main(int argc, char** argv) {
   velmora::SummaryReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
-  velmora::PrintSummary(reporter);
-  return 0;
+  return velmora::PrintSummary(reporter) ? 0 : 1;
 }

@@ -62,21 +62,29 @@ TEST(FramebufferTest, BarFillsItsCornersInclusiveClippedAndDrawsNoOutline) {
 }
 
 TEST(FramebufferTest, PatternTilesAreAnchoredToTheScreenAndClearBitsShowColourZero) {
-  for (const int pattern : {1, 9, 11}) {
-    Framebuffer frame;
-    PaintScreen(frame, 5);
-    frame.SetFillStyle(pattern, 14);
-    // Two neighbouring bars must give the same pixels as one bar over both.
-    frame.Bar(3, 5, 20, 12);
-    frame.Bar(21, 5, 40, 12);
-    for (int y = 5; y <= 12; ++y) {
-      for (int x = 3; x <= 40; ++x) {
-        const bool set = (kFillPatterns[pattern][y % 8] & (0x80 >> (x % 8))) != 0;
-        ASSERT_EQ(frame.At(x, y), set ? 14 : 0) << "pattern " << pattern << " at " << x << "," << y;
+  // Narrow and wide row pieces (drawn in different ways), each pair ending
+  // at odd columns.
+  struct Pieces {
+    int left, middle, right;
+  };
+  for (const Pieces pieces : {Pieces{3, 20, 40}, Pieces{3, 200, 459}}) {
+    for (const int pattern : {1, 9, 11}) {
+      Framebuffer frame;
+      PaintScreen(frame, 5);
+      frame.SetFillStyle(pattern, 14);
+      // Two neighbouring bars must give the same pixels as one bar over both.
+      frame.Bar(pieces.left, 5, pieces.middle, 12);
+      frame.Bar(pieces.middle + 1, 5, pieces.right, 12);
+      for (int y = 5; y <= 12; ++y) {
+        for (int x = pieces.left; x <= pieces.right; ++x) {
+          const bool set = (kFillPatterns[pattern][y % 8] & (0x80 >> (x % 8))) != 0;
+          ASSERT_EQ(frame.At(x, y), set ? 14 : 0)
+              << "pattern " << pattern << " at " << x << "," << y;
+        }
       }
+      EXPECT_EQ(frame.At(pieces.left - 1, 5), 5);
+      EXPECT_EQ(frame.At(pieces.right + 1, 12), 5);
     }
-    EXPECT_EQ(frame.At(2, 5), 5);
-    EXPECT_EQ(frame.At(41, 12), 5);
   }
 }
 

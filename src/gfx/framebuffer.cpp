@@ -12,6 +12,11 @@
 namespace velmora {
 namespace {
 
+// From this width on a row piece is copied from the same columns of its
+// tile row in 32-byte steps, the last one overlapping; narrower pieces take
+// a 16-byte window of the tile instead.
+constexpr int kWidePieceBytes = 128;
+
 constexpr std::uint8_t Low4(int color) {
   return static_cast<std::uint8_t>(color & 15);
 }
@@ -134,11 +139,20 @@ void Framebuffer::FillRows(int x1, int y1, int x2, int y2) {
                   static_cast<std::size_t>(rows) * kScreenWidth);
       y += rows;
     }
+  } else if (const int width = x2 - x1 + 1; width >= kWidePieceBytes) {
+    // Fixed-size steps: a copy of the piece's length compiles to a string
+    // move, several times slower where the piece starts off alignment.
+    for (int y = y1; y <= y2; ++y) {
+      std::uint8_t* target = &pixels_[PixelIndex(x1, y)];
+      const std::uint8_t* source = &fill_rows_[PixelIndex(x1, y & 7)];
+      int done = 0;
+      for (; done + 32 <= width; done += 32) std::memcpy(target + done, source + done, 32);
+      std::memcpy(target + width - 32, source + width - 32, 32);
+    }
   } else {
-    // Row pieces: the tile row repeats every 8 pixels, so one 16-byte window
-    // in the phase of x1 serves the whole piece; fixed-size copies compile to
-    // plain stores where a library call per row would cost more.
-    const int width = x2 - x1 + 1;
+    // Narrow pieces: the tile row repeats every 8 pixels, so one 16-byte
+    // window in the phase of x1 serves the whole piece; fixed-size copies
+    // compile to plain stores where a library call per row would cost more.
     for (int y = y1; y <= y2; ++y) {
       const std::uint8_t* window = &fill_rows_[(y & 7) * kScreenWidth + (x1 & 7)];
       std::uint8_t* target = &pixels_[y * kScreenWidth + x1];
