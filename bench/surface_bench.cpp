@@ -83,7 +83,8 @@ void BM_GlyphPixelsFloor(benchmark::State& state) {
     for (int i = 0; i < kTextChars; ++i) {
       const auto& glyph = kFont8x8[codes[static_cast<std::size_t>(i)]];
       for (int row = 0; row < 8; ++row) {
-        std::uint8_t* target = &frame[static_cast<std::size_t>(228 + row) * kScreenWidth + 8 * i];
+        std::uint8_t* target =
+            &frame[static_cast<std::size_t>(228 + row) * kScreenWidth + std::size_t{8} * i];
         const std::uint64_t mask = row_masks[glyph[static_cast<std::size_t>(row)]];
         std::uint64_t lanes;
         std::memcpy(&lanes, target, 8);
