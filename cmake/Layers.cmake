@@ -10,6 +10,24 @@
 function(velmora_library name folder)
   add_library(${name} STATIC ${ARGN})
   velmora_expose_headers(${name} ${folder})
+  velmora_refuse_climbing_includes(${name}_includes ${PROJECT_SOURCE_DIR}/src/${folder}/*.h
+                                   ${PROJECT_SOURCE_DIR}/src/${folder}/*.cpp)
+  add_dependencies(${name} ${name}_includes)
+endfunction()
+
+# velmora_refuse_climbing_includes(CHECK GLOB...): the target CHECK, part of
+# every build, fails while a file matching one of the globs includes a path
+# with "..", which the compiler resolves beside the including file and so
+# past the include roots.
+function(velmora_refuse_climbing_includes check)
+  file(GLOB_RECURSE files CONFIGURE_DEPENDS ${ARGN})
+  set(stamp ${CMAKE_CURRENT_BINARY_DIR}/${check}.stamp)
+  add_custom_command(OUTPUT ${stamp}
+                     COMMAND ${CMAKE_COMMAND} "-DFILES=${files}" -DSTAMP=${stamp}
+                             -P ${PROJECT_SOURCE_DIR}/cmake/ClimbingIncludes.cmake
+                     DEPENDS ${files} ${PROJECT_SOURCE_DIR}/cmake/ClimbingIncludes.cmake
+                     COMMENT "Checking the includes (${check})" VERBATIM)
+  add_custom_target(${check} ALL DEPENDS ${stamp})
 endfunction()
 
 # velmora_expose_headers(TARGET FOLDER): TARGET and its dependents reach

@@ -13,6 +13,7 @@ foreach(layer velmora_text velmora_gfx velmora_os velmora_runtime velmora_progra
 endforeach()
 
 add_executable(velmora2 src/main_web.cpp)
+velmora_refuse_climbing_includes(main_includes ${PROJECT_SOURCE_DIR}/src/main_web.cpp)
 target_compile_options(velmora2 PRIVATE -fexceptions)
 target_link_libraries(velmora2 PRIVATE velmora_app velmora_outline velmora_host_web)
 set_target_properties(velmora2 PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${VELMORA_WEB_SITE_DIR})
