@@ -4,8 +4,7 @@
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
 
-#include <clocale>
-#include <string>
+#include "hosts/x11/user_locale.h"
 
 namespace velmora {
 namespace {
@@ -33,12 +32,9 @@ void XKeyboard::Open(Display* display, XIM method, Window window) {
   down_.reset();
   if (method != nullptr) {
     // Made in the locale the input method was opened in.
-    const char* current = std::setlocale(LC_ALL, nullptr);
-    const std::string saved = current != nullptr ? current : "C";
-    std::setlocale(LC_ALL, "");
+    const UserLocale locale;
     context_ = XCreateIC(method, XNInputStyle, XIMPreeditNothing | XIMStatusNothing, XNClientWindow,
                          window, XNFocusWindow, window, nullptr);
-    std::setlocale(LC_ALL, saved.c_str());
   }
   filter_events_ = 0;
   if (context_ != nullptr) {
