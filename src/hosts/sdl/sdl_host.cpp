@@ -12,6 +12,7 @@
 #include "gfx/scaler.h"
 #include "hosts/posix_desktop/console.h"
 #include "hosts/posix_desktop/window_icon.h"
+#include "hosts/sdl/sdl_key_press.h"
 #include "hosts/sdl/sdl_log.h"
 #include "hosts/sdl/sdl_window.h"
 #include "hosts/sdl/window_setup.h"
@@ -131,18 +132,19 @@ void SdlHost::Handle(const SDL_Event& event, std::vector<InputEvent>& events) {
   if (waker_ && waker_->Take(event, clock_set_)) return;
   switch (event.type) {
     case SDL_KEYDOWN: {
-      const HostCommand command = SdlHostCommand(event.key.keysym);
+      const SdlKeyDown key = KeyDownOf(event.key.keysym);
+      const HostCommand command = SdlHostCommand(key);
       if (command != HostCommand::kNone) {
         SdlCommandWindow window(window_);
         commands_.Take(command, event.key.repeat == 0, window, shown_, shown_glyphs_,
                        shown_background_, SteadyMs());
         break;
       }
-      keys_.Feed(event, events);
+      keys_.KeyDown(key, events);
       break;
     }
     case SDL_TEXTINPUT:
-      keys_.Feed(event, events);
+      keys_.Text(event.text.text, events);
       break;
     case SDL_QUIT:
       AppendBreak(events);

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "gfx/framebuffer.h"
+#include "hosts/keymaps/sdl_keys.h"
 #include "hosts/posix_desktop/posix_desktop_host.h"
 #include "hosts/posix_desktop/window_commands.h"
-#include "hosts/sdl/sdl_keys.h"
 #include "hosts/sdl/sdl_waker.h"
 #include "hosts/sdl/video_start.h"
 
@@ -22,7 +22,7 @@ namespace velmora {
 // - Keys: characters from SDL's text input (the desktop's layout, AltGr and
 //   dead keys apply) in code page 437 with the scan code of their key; the
 //   other keys, and keys held with Ctrl or Alt, from the keyboard BIOS table
-//   (KeyTranslator). Held keys repeat as the desktop repeats them.
+//   (SdlKeyTranslator). Held keys repeat as the desktop repeats them.
 // - Presentation: the frame through kVgaPalette (index 0 in the background
 //   colour), enlarged by the largest whole factor that fits, nearest
 //   neighbour, centred on black (gfx/scaler.h), into SDL's window surface.
@@ -69,7 +69,7 @@ class SdlHost final : public PosixDesktopHost {
   bool clock_set_ = false;         // told by the waker, not yet by WaitEvents
   VideoStart video_;
   SDL_Window* window_ = nullptr;
-  KeyTranslator keys_;
+  SdlKeyTranslator keys_;
   WindowCommands commands_;
   // What the window shows, kept for redrawing after an expose or a resize.
   std::array<std::uint8_t, std::size_t{kScreenWidth} * kScreenHeight> shown_{};

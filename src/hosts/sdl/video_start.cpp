@@ -44,8 +44,8 @@ bool VideoStart::Start(std::span<char> failure) {
   }
   if (!IsVisibleDriver(SDL_GetCurrentVideoDriver())) {
     if (UnreachedDisplayReason(failure) == nullptr) {
-      std::snprintf(failure.data(), failure.size(),
-                    "no display: video driver \"%s\" shows nothing", SDL_GetCurrentVideoDriver());
+      std::snprintf(failure.data(), failure.size(), "no display: video driver \"%s\" shows nothing",
+                    SDL_GetCurrentVideoDriver());
     }
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return false;
