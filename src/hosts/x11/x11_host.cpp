@@ -8,6 +8,7 @@
 #include "build_texts.h"
 #include "hosts/posix_desktop/console.h"
 #include "hosts/posix_desktop/window_icon.h"
+#include "hosts/x11/atom_cache.h"
 #include "hosts/x11/display_loss.h"
 #include "hosts/x11/plain_presenter.h"
 #include "hosts/x11/window_creation.h"
@@ -89,9 +90,9 @@ bool X11Host::OpenDisplay() {
   height_ = created.height;
   keyboard_open_ = false;
   clipboard_.Open(display_, window_);
-  protocols_ = XInternAtom(display_, "WM_PROTOCOLS", False);
-  delete_window_ = XInternAtom(display_, "WM_DELETE_WINDOW", False);
-  ping_ = XInternAtom(display_, "_NET_WM_PING", False);
+  protocols_ = AtomOf(display_, WindowAtom::kWmProtocols);
+  delete_window_ = AtomOf(display_, WindowAtom::kWmDeleteWindow);
+  ping_ = AtomOf(display_, WindowAtom::kNetWmPing);
   shown_.fill(0);
   shown_background_ = 0;
   // Drawn whole at the first presentation, which follows at once: a black
