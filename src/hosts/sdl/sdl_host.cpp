@@ -74,8 +74,8 @@ bool SdlHost::OpenDisplay() {
   }
   PrefaultSurface(surface);
   keys_.Reset();
-  shown_.fill(0);
-  shown_background_ = 0;
+  shown_.pixels.fill(0);
+  shown_.background = 0;
   // Drawn whole at the first presentation, which follows at once: a black
   // frame before it would only delay it.
   redraw_ = true;
@@ -98,9 +98,7 @@ void SdlHost::CloseDisplay() {
 
 void SdlHost::Present(const Framebuffer& frame, const Box& changed) {
   if (window_ == nullptr) return;
-  CopyBox(frame.Pixels(), changed, shown_);
-  shown_glyphs_.assign(frame.Glyphs().begin(), frame.Glyphs().end());
-  shown_background_ = frame.State().background;
+  shown_.Take(frame, changed);
   Draw(changed);
 }
 
@@ -116,8 +114,8 @@ void SdlHost::Draw(const Box& changed) {
   // A new surface (after a resize) holds nothing of the last frame.
   const bool whole = redraw_ || surface != drawn_surface_ || surface->w != drawn_width_ ||
                      surface->h != drawn_height_;
-  const Box rect = whole ? ScaleFrame({shown_, shown_background_}, colors, target)
-                         : ScaleFrameBox({shown_, shown_background_}, changed, colors, target);
+  const Box rect = whole ? ScaleFrame(shown_.Image(), colors, target)
+                         : ScaleFrameBox(shown_.Image(), changed, colors, target);
   if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
   redraw_ = false;
   drawn_surface_ = surface;
@@ -136,8 +134,7 @@ void SdlHost::Handle(const SDL_Event& event, std::vector<InputEvent>& events) {
       const HostCommand command = SdlHostCommand(key);
       if (command != HostCommand::kNone) {
         SdlCommandWindow window(window_);
-        commands_.Take(command, event.key.repeat == 0, window, shown_, shown_glyphs_,
-                       shown_background_, SteadyMs());
+        commands_.Take(command, event.key.repeat == 0, window, shown_, SteadyMs());
         break;
       }
       keys_.KeyDown(key, events);

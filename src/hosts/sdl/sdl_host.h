@@ -2,8 +2,6 @@
 
 #include <SDL.h>
 
-#include <array>
-#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -14,6 +12,7 @@
 #include "hosts/posix_desktop/window_commands.h"
 #include "hosts/sdl/sdl_waker.h"
 #include "hosts/sdl/video_start.h"
+#include "hosts/shared/shown_frame.h"
 
 namespace velmora {
 
@@ -72,9 +71,7 @@ class SdlHost final : public PosixDesktopHost {
   SdlKeyTranslator keys_;
   WindowCommands commands_;
   // What the window shows, kept for redrawing after an expose or a resize.
-  std::array<std::uint8_t, std::size_t{kScreenWidth} * kScreenHeight> shown_{};
-  std::vector<DrawnGlyph> shown_glyphs_;  // for the screen's text
-  std::uint8_t shown_background_ = 0;
+  ShownFrame shown_;
   bool redraw_ = false;
   // The surface last drawn into: any other holds nothing of the frame yet.
   const SDL_Surface* drawn_surface_ = nullptr;

@@ -93,8 +93,8 @@ bool X11Host::OpenDisplay() {
   protocols_ = AtomOf(display_, WindowAtom::kWmProtocols);
   delete_window_ = AtomOf(display_, WindowAtom::kWmDeleteWindow);
   ping_ = AtomOf(display_, WindowAtom::kNetWmPing);
-  shown_.fill(0);
-  shown_background_ = 0;
+  shown_.pixels.fill(0);
+  shown_.background = 0;
   // Drawn whole at the first presentation, which follows at once: a black
   // frame before it would only delay it.
   redraw_ = true;
@@ -131,14 +131,12 @@ void X11Host::CloseDisplay() {
 
 void X11Host::Present(const Framebuffer& frame, const Box& changed) {
   if (!open_ || DisplayLost()) return;
-  CopyBox(frame.Pixels(), changed, shown_);
-  shown_glyphs_.assign(frame.Glyphs().begin(), frame.Glyphs().end());
-  shown_background_ = frame.State().background;
+  shown_.Take(frame, changed);
   Draw(changed);
 }
 
 void X11Host::Draw(const Box& changed) {
-  const FrameImage image{shown_, shown_background_};
+  const FrameImage image = shown_.Image();
   if (presenter_ != nullptr) {
     if (presenter_->Present(image, changed, redraw_, width_, height_)) {
       redraw_ = false;
@@ -163,7 +161,7 @@ void X11Host::HandleKeyPress(XKeyEvent& key, std::vector<InputEvent>& events) {
     return;
   }
   CommandTarget target(*this, key.time);
-  commands_.Take(command, fresh, target, shown_, shown_glyphs_, shown_background_, SteadyMs());
+  commands_.Take(command, fresh, target, shown_, SteadyMs());
 }
 
 void X11Host::Handle(XEvent& event, std::vector<InputEvent>& events) {

@@ -2,8 +2,6 @@
 
 #include <X11/Xlib.h>
 
-#include <array>
-#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -11,6 +9,7 @@
 #include "gfx/framebuffer.h"
 #include "hosts/posix_desktop/posix_desktop_host.h"
 #include "hosts/posix_desktop/window_commands.h"
+#include "hosts/shared/shown_frame.h"
 #include "hosts/x11/clipboard_owner.h"
 #include "hosts/x11/display_start.h"
 #include "hosts/x11/fullscreen_switch.h"
@@ -105,9 +104,7 @@ class X11Host final : public PosixDesktopHost {
   std::unique_ptr<X11Presenter> presenter_;
   std::unique_ptr<PlainPresenter> plain_;
   // What the window shows, kept for redrawing after an expose or a resize.
-  std::array<std::uint8_t, std::size_t{kScreenWidth} * kScreenHeight> shown_{};
-  std::vector<DrawnGlyph> shown_glyphs_;  // for the screen's text
-  std::uint8_t shown_background_ = 0;
+  ShownFrame shown_;
   bool redraw_ = false;
 };
 
