@@ -31,13 +31,19 @@ class PosixDesktopHost : public Host {
   PosixDesktopHost(const PosixDesktopHost&) = delete;
   PosixDesktopHost& operator=(const PosixDesktopHost&) = delete;
 
+  // The waiting rule's loop: the window's waits while it is shown, else the
+  // wake sources' alone.
   void WaitEvents(int wait_ms, WaitFor reason, std::vector<InputEvent>& events) final;
+  // CLOCK_MONOTONIC.
   std::int64_t SteadyMs() final;
+  // CLOCK_REALTIME in the local time zone.
   LocalTime Now() final;
+  // Standard output, flushed at once.
   void ConsoleWrite(std::string_view utf8) final;
-  // The window system's teardown may wait on a display server that is gone
-  // or stopped.
+  // Bounds the teardown, whose window system may wait on a display server
+  // that is gone or stopped; the terminal's settings come back either way.
   void BreakEnding() final;
+  // Clears standard output only where it is a terminal.
   void ConsoleClear() final;
 
  protected:
