@@ -1,54 +1,57 @@
-#include "hosts/sdl/sdl_keys.h"
+#include "hosts/keymaps/sdl_keys.h"
 
 #include <gtest/gtest.h>
 
-#include <cstring>
+#include <cstdint>
 #include <string>
 #include <vector>
 
+#include "hosts/keymaps/sdl_key_codes.h"
 #include "runtime/bios_keys.h"
 #include "support/event_text.h"
 
 namespace velmora {
 namespace {
 
-// Marks the point where the host has drained SDL's queue.
-constexpr Uint32 kDrained = SDL_USEREVENT;
+// A place that no key of SDL's tables has (a virtual keyboard's own).
+constexpr std::int32_t kSpareScancode = 250;
 
-SDL_Event KeyDown(SDL_Scancode scancode, SDL_Keycode sym, Uint16 mod = KMOD_NONE,
-                  bool repeat = false) {
-  SDL_Event event{};
-  event.type = SDL_KEYDOWN;
-  event.key.state = SDL_PRESSED;
-  event.key.repeat = repeat ? 1 : 0;
-  event.key.keysym.scancode = scancode;
-  event.key.keysym.sym = sym;
-  event.key.keysym.mod = mod;
-  return event;
+// What SDL's queue hands the host: a key press, a text, or the point where
+// the host has drained the queue.
+struct SdlInput {
+  enum class Kind : std::uint8_t { kKeyDown, kText, kDrained };
+  Kind kind = Kind::kKeyDown;
+  SdlKeyDown key;
+  std::string text;
+};
+
+SdlInput KeyDown(std::int32_t scancode, std::int32_t keycode, std::uint16_t modifiers = 0) {
+  return {SdlInput::Kind::kKeyDown, {scancode, keycode, modifiers}, {}};
 }
 
-SDL_Event TextInput(const char* utf8) {
-  SDL_Event event{};
-  event.type = SDL_TEXTINPUT;
-  std::strncpy(event.text.text, utf8, sizeof event.text.text - 1);
-  return event;
+SdlInput TextInput(const char* utf8) {
+  return {SdlInput::Kind::kText, {}, utf8};
 }
 
-SDL_Event Drained() {
-  SDL_Event event{};
-  event.type = kDrained;
-  return event;
+SdlInput Drained() {
+  return {SdlInput::Kind::kDrained, {}, {}};
 }
 
-// Feeds the events as the host does, draining at the marks and at the end.
-std::vector<std::string> Translate(const std::vector<SDL_Event>& input) {
-  KeyTranslator translator;
+// Feeds the input as the host does, draining at the marks and at the end.
+std::vector<std::string> Translate(const std::vector<SdlInput>& input) {
+  SdlKeyTranslator translator;
   std::vector<InputEvent> events;
-  for (const SDL_Event& event : input) {
-    if (event.type == kDrained) {
-      translator.Flush(events);
-    } else {
-      translator.Feed(event, events);
+  for (const SdlInput& item : input) {
+    switch (item.kind) {
+      case SdlInput::Kind::kKeyDown:
+        translator.KeyDown(item.key, events);
+        break;
+      case SdlInput::Kind::kText:
+        translator.Text(item.text.c_str(), events);
+        break;
+      case SdlInput::Kind::kDrained:
+        translator.Flush(events);
+        break;
     }
   }
   translator.Flush(events);
@@ -59,7 +62,7 @@ std::vector<std::string> Translate(const std::vector<SDL_Event>& input) {
 
 struct Case {
   const char* what;
-  std::vector<SDL_Event> input;
+  std::vector<SdlInput> input;
   std::vector<std::string> expected;
 };
 
@@ -71,59 +74,56 @@ void ExpectCases(const std::vector<Case>& cases) {
 
 TEST(SdlKeysTest, KeysWithoutCharacterComeFromTheTable) {
   ExpectCases({
-      {"Alt+F7", {KeyDown(SDL_SCANCODE_F7, SDLK_F7, KMOD_LALT)}, {"0/110"}},
-      {"Ctrl+F4", {KeyDown(SDL_SCANCODE_F4, SDLK_F4, KMOD_LCTRL)}, {"0/97"}},
-      {"Shift+F1", {KeyDown(SDL_SCANCODE_F1, SDLK_F1, KMOD_RSHIFT)}, {"0/84"}},
-      {"F10", {KeyDown(SDL_SCANCODE_F10, SDLK_F10)}, {"0/68"}},
-      {"F12", {KeyDown(SDL_SCANCODE_F12, SDLK_F12)}, {"0/134"}},
-      {"Alt+F11", {KeyDown(SDL_SCANCODE_F11, SDLK_F11, KMOD_RALT)}, {"0/139"}},
-      {"End", {KeyDown(SDL_SCANCODE_END, SDLK_END)}, {"0/79"}},
-      {"Right", {KeyDown(SDL_SCANCODE_RIGHT, SDLK_RIGHT)}, {"0/77"}},
-      {"Shift+Right", {KeyDown(SDL_SCANCODE_RIGHT, SDLK_RIGHT, KMOD_LSHIFT)}, {"0/77"}},
-      {"Ctrl+Home", {KeyDown(SDL_SCANCODE_HOME, SDLK_HOME, KMOD_RCTRL)}, {"0/119"}},
-      {"Ctrl+Del", {KeyDown(SDL_SCANCODE_DELETE, SDLK_DELETE, KMOD_LCTRL)}, {"0/147"}},
-      {"Esc", {KeyDown(SDL_SCANCODE_ESCAPE, SDLK_ESCAPE)}, {"27/1"}},
-      {"Enter", {KeyDown(SDL_SCANCODE_RETURN, SDLK_RETURN)}, {"13/28"}},
-      {"keypad Enter", {KeyDown(SDL_SCANCODE_KP_ENTER, SDLK_KP_ENTER)}, {"13/28"}},
-      {"Backspace", {KeyDown(SDL_SCANCODE_BACKSPACE, SDLK_BACKSPACE)}, {"8/14"}},
-      {"Tab", {KeyDown(SDL_SCANCODE_TAB, SDLK_TAB)}, {"9/15"}},
-      {"Shift+Tab", {KeyDown(SDL_SCANCODE_TAB, SDLK_TAB, KMOD_LSHIFT)}, {"0/15"}},
-      {"Space and its text", {KeyDown(SDL_SCANCODE_SPACE, SDLK_SPACE), TextInput(" ")}, {"32/57"}},
+      {"Alt+F7", {KeyDown(kSdlScancodeF7, kSdlKeyF7, kSdlModLAlt)}, {"0/110"}},
+      {"Ctrl+F4", {KeyDown(kSdlScancodeF4, kSdlKeyF4, kSdlModLCtrl)}, {"0/97"}},
+      {"Shift+F1", {KeyDown(kSdlScancodeF1, kSdlKeyF1, kSdlModRShift)}, {"0/84"}},
+      {"F10", {KeyDown(kSdlScancodeF10, kSdlKeyF10)}, {"0/68"}},
+      {"F12", {KeyDown(kSdlScancodeF12, kSdlKeyF12)}, {"0/134"}},
+      {"Alt+F11", {KeyDown(kSdlScancodeF11, kSdlKeyF11, kSdlModRAlt)}, {"0/139"}},
+      {"End", {KeyDown(kSdlScancodeEnd, kSdlKeyEnd)}, {"0/79"}},
+      {"Right", {KeyDown(kSdlScancodeRight, kSdlKeyRight)}, {"0/77"}},
+      {"Shift+Right", {KeyDown(kSdlScancodeRight, kSdlKeyRight, kSdlModLShift)}, {"0/77"}},
+      {"Ctrl+Home", {KeyDown(kSdlScancodeHome, kSdlKeyHome, kSdlModRCtrl)}, {"0/119"}},
+      {"Ctrl+Del", {KeyDown(kSdlScancodeDelete, kSdlKeyDelete, kSdlModLCtrl)}, {"0/147"}},
+      {"Esc", {KeyDown(kSdlScancodeEscape, kSdlKeyEscape)}, {"27/1"}},
+      {"Enter", {KeyDown(kSdlScancodeReturn, kSdlKeyReturn)}, {"13/28"}},
+      {"keypad Enter", {KeyDown(kSdlScancodeKpEnter, kSdlKeyKpEnter)}, {"13/28"}},
+      {"Backspace", {KeyDown(kSdlScancodeBackspace, kSdlKeyBackspace)}, {"8/14"}},
+      {"Tab", {KeyDown(kSdlScancodeTab, kSdlKeyTab)}, {"9/15"}},
+      {"Shift+Tab", {KeyDown(kSdlScancodeTab, kSdlKeyTab, kSdlModLShift)}, {"0/15"}},
+      {"Space and its text", {KeyDown(kSdlScancodeSpace, kSdlKeySpace), TextInput(" ")}, {"32/57"}},
       {"a key remapped to Esc goes by what it means",
-       {KeyDown(SDL_SCANCODE_CAPSLOCK, SDLK_ESCAPE)},
+       {KeyDown(kSdlScancodeCapsLock, kSdlKeyEscape)},
        {"27/1"}},
-      {"modifiers alone", {KeyDown(SDL_SCANCODE_LSHIFT, SDLK_LSHIFT, KMOD_LSHIFT)}, {}},
+      {"modifiers alone", {KeyDown(kSdlScancodeLShift, kSdlKeyLShift, kSdlModLShift)}, {}},
   });
 }
 
 TEST(SdlKeysTest, CharactersComeFromTextWithTheScanOfTheirKey) {
   ExpectCases({
-      {"a", {KeyDown(SDL_SCANCODE_A, SDLK_a), TextInput("a")}, {"97/30"}},
-      {"Shift+A", {KeyDown(SDL_SCANCODE_A, SDLK_a, KMOD_LSHIFT), TextInput("A")}, {"65/30"}},
-      {"a German z on the US Y key", {KeyDown(SDL_SCANCODE_Y, SDLK_z), TextInput("z")}, {"122/21"}},
+      {"a", {KeyDown(kSdlScancodeA, 'a'), TextInput("a")}, {"97/30"}},
+      {"Shift+A", {KeyDown(kSdlScancodeA, 'a', kSdlModLShift), TextInput("A")}, {"65/30"}},
+      {"a German z on the US Y key", {KeyDown(kSdlScancodeY, 'z'), TextInput("z")}, {"122/21"}},
       {"a held key repeats",
-       {KeyDown(SDL_SCANCODE_A, SDLK_a), TextInput("a"),
-        KeyDown(SDL_SCANCODE_A, SDLK_a, KMOD_NONE, true), TextInput("a")},
+       {KeyDown(kSdlScancodeA, 'a'), TextInput("a"), KeyDown(kSdlScancodeA, 'a'), TextInput("a")},
        {"97/30", "97/30"}},
       {"a typed letter in code page 437",
-       {KeyDown(SDL_SCANCODE_SEMICOLON, 0xF6), TextInput("\xC3\xB6")},
+       {KeyDown(kSdlScancodeSemicolon, 0xF6), TextInput("\xC3\xB6")},
        {"148/39"}},
       {"no code page 437 character: nothing",
-       {KeyDown(SDL_SCANCODE_Q, 0x439), TextInput("\xD0\xB9")},
+       {KeyDown(kSdlScancodeQ, 0x439), TextInput("\xD0\xB9")},
        {}},
       {"keypad digit with Num Lock",
-       {KeyDown(SDL_SCANCODE_KP_1, SDLK_KP_1, KMOD_NUM), TextInput("1")},
+       {KeyDown(kSdlScancodeKp1, kSdlKeyKp1, kSdlModNum), TextInput("1")},
        {"49/79"}},
       {"keypad star",
-       {KeyDown(SDL_SCANCODE_KP_MULTIPLY, SDLK_KP_MULTIPLY), TextInput("*")},
+       {KeyDown(kSdlScancodeKpMultiply, kSdlKeyKpMultiply), TextInput("*")},
        {"42/55"}},
-      {"the 102nd key",
-       {KeyDown(SDL_SCANCODE_NONUSBACKSLASH, SDLK_LESS), TextInput("<")},
-       {"60/86"}},
+      {"the 102nd key", {KeyDown(kSdlScancodeNonUsBackslash, '<'), TextInput("<")}, {"60/86"}},
       {"text of no key press: scan 0", {TextInput("\xC3\xBC")}, {"129/0"}},
       {"input method text of several characters", {TextInput("ab")}, {"97/0", "98/0"}},
       {"a second text of one key press has no key",
-       {KeyDown(SDL_SCANCODE_A, SDLK_a), TextInput("a"), TextInput("x")},
+       {KeyDown(kSdlScancodeA, 'a'), TextInput("a"), TextInput("x")},
        {"97/30", "120/0"}},
   });
 }
@@ -131,48 +131,45 @@ TEST(SdlKeysTest, CharactersComeFromTextWithTheScanOfTheirKey) {
 TEST(SdlKeysTest, DeadKeyCompositionsHaveNoScan) {
   ExpectCases({
       {"acute, e",
-       {KeyDown(SDL_SCANCODE_APOSTROPHE, SDLK_QUOTE), KeyDown(SDL_SCANCODE_E, SDLK_e),
-        TextInput("\xC3\xA9")},
+       {KeyDown(kSdlScancodeApostrophe, '\''), KeyDown(kSdlScancodeE, 'e'), TextInput("\xC3\xA9")},
        {"130/0"}},
       {"a dead key that shows no key press",
-       {KeyDown(SDL_SCANCODE_E, SDLK_e), TextInput("\xC3\xA9")},
+       {KeyDown(kSdlScancodeE, 'e'), TextInput("\xC3\xA9")},
        {"130/0"}},
       {"acute, Shift, E",
-       {KeyDown(SDL_SCANCODE_APOSTROPHE, SDLK_QUOTE), Drained(),
-        KeyDown(SDL_SCANCODE_LSHIFT, SDLK_LSHIFT, KMOD_LSHIFT), Drained(),
-        KeyDown(SDL_SCANCODE_E, SDLK_e, KMOD_LSHIFT), TextInput("\xC3\x89")},
+       {KeyDown(kSdlScancodeApostrophe, '\''), Drained(),
+        KeyDown(kSdlScancodeLShift, kSdlKeyLShift, kSdlModLShift), Drained(),
+        KeyDown(kSdlScancodeE, 'e', kSdlModLShift), TextInput("\xC3\x89")},
        {"144/0"}},
       {"the key after a composition has its scan again",
-       {KeyDown(SDL_SCANCODE_GRAVE, SDLK_BACKQUOTE), Drained(), KeyDown(SDL_SCANCODE_A, SDLK_a),
-        TextInput("\xC3\xA0"), Drained(), KeyDown(SDL_SCANCODE_S, SDLK_s), TextInput("s")},
+       {KeyDown(kSdlScancodeGrave, '`'), Drained(), KeyDown(kSdlScancodeA, 'a'),
+        TextInput("\xC3\xA0"), Drained(), KeyDown(kSdlScancodeS, 's'), TextInput("s")},
        {"133/0", "115/31"}},
   });
 }
 
 TEST(SdlKeysTest, CtrlAndAltKeysNeverAlsoType) {
   ExpectCases({
-      {"Ctrl+C", {KeyDown(SDL_SCANCODE_C, SDLK_c, KMOD_LCTRL)}, {"3/46"}},
+      {"Ctrl+C", {KeyDown(kSdlScancodeC, 'c', kSdlModLCtrl)}, {"3/46"}},
       {"Ctrl+A with text sent along",
-       {KeyDown(SDL_SCANCODE_A, SDLK_a, KMOD_RCTRL), TextInput("a")},
+       {KeyDown(kSdlScancodeA, 'a', kSdlModRCtrl), TextInput("a")},
        {"1/30"}},
-      {"Ctrl+H is no Backspace", {KeyDown(SDL_SCANCODE_H, SDLK_h, KMOD_LCTRL)}, {"8/35"}},
-      {"Ctrl+A on a French layout", {KeyDown(SDL_SCANCODE_Q, SDLK_a, KMOD_LCTRL)}, {"1/30"}},
+      {"Ctrl+H is no Backspace", {KeyDown(kSdlScancodeH, 'h', kSdlModLCtrl)}, {"8/35"}},
+      {"Ctrl+A on a French layout", {KeyDown(kSdlScancodeQ, 'a', kSdlModLCtrl)}, {"1/30"}},
       {"Ctrl+C on a Cyrillic layout",
-       {KeyDown(SDL_SCANCODE_C, 0x441, KMOD_LCTRL), TextInput("\xD1\x81")},
+       {KeyDown(kSdlScancodeC, 0x441, kSdlModLCtrl), TextInput("\xD1\x81")},
        {"3/46"}},
-      {"Ctrl+digit types nothing",
-       {KeyDown(SDL_SCANCODE_1, SDLK_1, KMOD_LCTRL), TextInput("1")},
-       {}},
+      {"Ctrl+digit types nothing", {KeyDown(kSdlScancode1, '1', kSdlModLCtrl), TextInput("1")}, {}},
       {"Alt+X with text sent along",
-       {KeyDown(SDL_SCANCODE_X, SDLK_x, KMOD_LALT), TextInput("x")},
+       {KeyDown(kSdlScancodeX, 'x', kSdlModLAlt), TextInput("x")},
        {"0/45"}},
-      {"Alt+1", {KeyDown(SDL_SCANCODE_1, SDLK_1, KMOD_LALT), TextInput("1")}, {"0/120"}},
-      {"Alt+0", {KeyDown(SDL_SCANCODE_0, SDLK_0, KMOD_LALT)}, {"0/129"}},
+      {"Alt+1", {KeyDown(kSdlScancode1, '1', kSdlModLAlt), TextInput("1")}, {"0/120"}},
+      {"Alt+0", {KeyDown(kSdlScancode0, '0', kSdlModLAlt)}, {"0/129"}},
       {"Alt+1 on a French layout goes by the key",
-       {KeyDown(SDL_SCANCODE_1, SDLK_AMPERSAND, KMOD_LALT), TextInput("&")},
+       {KeyDown(kSdlScancode1, '&', kSdlModLAlt), TextInput("&")},
        {"0/120"}},
       {"Alt with a symbol types nothing",
-       {KeyDown(SDL_SCANCODE_MINUS, SDLK_MINUS, KMOD_LALT), TextInput("-")},
+       {KeyDown(kSdlScancodeMinus, '-', kSdlModLAlt), TextInput("-")},
        {}},
   });
 }
@@ -180,26 +177,26 @@ TEST(SdlKeysTest, CtrlAndAltKeysNeverAlsoType) {
 TEST(SdlKeysTest, RightAltIsAltGrOnlyWhenItTypesSomethingElse) {
   ExpectCases({
       {"AltGr+Q is @ on a German layout",
-       {KeyDown(SDL_SCANCODE_Q, SDLK_q, KMOD_RALT), TextInput("@")},
+       {KeyDown(kSdlScancodeQ, 'q', kSdlModRAlt), TextInput("@")},
        {"64/16"}},
       {"AltGr+7 is { on a German layout",
-       {KeyDown(SDL_SCANCODE_7, SDLK_7, KMOD_MODE), TextInput("{")},
+       {KeyDown(kSdlScancode7, '7', kSdlModMode), TextInput("{")},
        {"123/8"}},
       {"AltGr as Ctrl+Alt",
-       {KeyDown(SDL_SCANCODE_Q, SDLK_q, KMOD_LCTRL | KMOD_RALT), TextInput("@")},
+       {KeyDown(kSdlScancodeQ, 'q', kSdlModLCtrl | kSdlModRAlt), TextInput("@")},
        {"64/16"}},
       {"AltGr+E is the euro sign, outside code page 437",
-       {KeyDown(SDL_SCANCODE_E, SDLK_e, KMOD_RALT), TextInput("\xE2\x82\xAC")},
+       {KeyDown(kSdlScancodeE, 'e', kSdlModRAlt), TextInput("\xE2\x82\xAC")},
        {}},
       {"right Alt typing the key's own letter is Alt",
-       {KeyDown(SDL_SCANCODE_F, SDLK_f, KMOD_RALT), TextInput("f")},
+       {KeyDown(kSdlScancodeF, 'f', kSdlModRAlt), TextInput("f")},
        {"0/33"}},
       {"right Alt typing the key's own capital is Alt",
-       {KeyDown(SDL_SCANCODE_F, SDLK_f, KMOD_RALT | KMOD_LSHIFT), TextInput("F")},
+       {KeyDown(kSdlScancodeF, 'f', kSdlModRAlt | kSdlModLShift), TextInput("F")},
        {"0/33"}},
-      {"right Alt typing nothing is Alt", {KeyDown(SDL_SCANCODE_F, SDLK_f, KMOD_RALT)}, {"0/33"}},
+      {"right Alt typing nothing is Alt", {KeyDown(kSdlScancodeF, 'f', kSdlModRAlt)}, {"0/33"}},
       {"the next key settles right Alt",
-       {KeyDown(SDL_SCANCODE_F, SDLK_f, KMOD_RALT), KeyDown(SDL_SCANCODE_G, SDLK_g, KMOD_RALT),
+       {KeyDown(kSdlScancodeF, 'f', kSdlModRAlt), KeyDown(kSdlScancodeG, 'g', kSdlModRAlt),
         TextInput("g")},
        {"0/33", "0/34"}},
   });
@@ -207,40 +204,110 @@ TEST(SdlKeysTest, RightAltIsAltGrOnlyWhenItTypesSomethingElse) {
 
 TEST(SdlKeysTest, KeypadFollowsNumLockAndShift) {
   ExpectCases({
-      {"keypad 1 without Num Lock", {KeyDown(SDL_SCANCODE_KP_1, SDLK_KP_1)}, {"0/79"}},
-      {"keypad 1 seen as End", {KeyDown(SDL_SCANCODE_KP_1, SDLK_END)}, {"0/79"}},
+      {"keypad 1 without Num Lock", {KeyDown(kSdlScancodeKp1, kSdlKeyKp1)}, {"0/79"}},
+      {"keypad 1 seen as End", {KeyDown(kSdlScancodeKp1, kSdlKeyEnd)}, {"0/79"}},
       {"Shift inverts Num Lock",
-       {KeyDown(SDL_SCANCODE_KP_1, SDLK_KP_1, KMOD_NUM | KMOD_LSHIFT)},
+       {KeyDown(kSdlScancodeKp1, kSdlKeyKp1, kSdlModNum | kSdlModLShift)},
        {"0/79"}},
-      {"Ctrl+keypad 7", {KeyDown(SDL_SCANCODE_KP_7, SDLK_KP_7, KMOD_LCTRL)}, {"0/119"}},
-      {"keypad point as Del", {KeyDown(SDL_SCANCODE_KP_PERIOD, SDLK_KP_PERIOD)}, {"0/83"}},
-      {"keypad 5 without Num Lock gives nothing", {KeyDown(SDL_SCANCODE_KP_5, SDLK_KP_5)}, {}},
+      {"Ctrl+keypad 7", {KeyDown(kSdlScancodeKp7, kSdlKeyKp7, kSdlModLCtrl)}, {"0/119"}},
+      {"keypad point as Del", {KeyDown(kSdlScancodeKpPeriod, kSdlKeyKpPeriod)}, {"0/83"}},
+      {"keypad 5 without Num Lock gives nothing", {KeyDown(kSdlScancodeKp5, kSdlKeyKp5)}, {}},
       {"keypad 5 without Num Lock is no dead key",
-       {KeyDown(SDL_SCANCODE_KP_5, SDLK_KP_5), KeyDown(SDL_SCANCODE_B, SDLK_b), TextInput("b")},
+       {KeyDown(kSdlScancodeKp5, kSdlKeyKp5), KeyDown(kSdlScancodeB, 'b'), TextInput("b")},
        {"98/48"}},
   });
 }
 
 TEST(SdlKeysTest, CtrlBreakIsABreak) {
   ExpectCases({
-      {"Ctrl+Pause", {KeyDown(SDL_SCANCODE_PAUSE, SDLK_PAUSE, KMOD_LCTRL)}, {"break"}},
-      {"Cancel key", {KeyDown(SDL_SCANCODE_CANCEL, SDLK_CANCEL)}, {"break"}},
-      {"Pause alone", {KeyDown(SDL_SCANCODE_PAUSE, SDLK_PAUSE)}, {}},
+      {"Ctrl+Pause", {KeyDown(kSdlScancodePause, kSdlKeyPause, kSdlModLCtrl)}, {"break"}},
+      {"Cancel key", {KeyDown(kSdlScancodeCancel, kSdlKeyCancel)}, {"break"}},
+      {"Pause alone", {KeyDown(kSdlScancodePause, kSdlKeyPause)}, {}},
   });
+}
+
+// Where a US keyboard has its character keys, in SDL's scan codes: the
+// letters and the digits 1 to 9 each in a row.
+std::int32_t UsScancodeOf(char character) {
+  if (character >= 'a' && character <= 'z') return kSdlScancodeA + (character - 'a');
+  if (character >= '1' && character <= '9') return kSdlScancode1 + (character - '1');
+  const struct {
+    char character;
+    std::int32_t scancode;
+  } others[] = {
+      {'0', kSdlScancode0},
+      {'-', kSdlScancodeMinus},
+      {'=', kSdlScancodeEquals},
+      {'[', kSdlScancodeLeftBracket},
+      {']', kSdlScancodeRightBracket},
+      {';', kSdlScancodeSemicolon},
+      {'\'', kSdlScancodeApostrophe},
+      {'`', kSdlScancodeGrave},
+      {'\\', kSdlScancodeBackslash},
+      {',', kSdlScancodeComma},
+      {'.', kSdlScancodePeriod},
+      {'/', kSdlScancodeSlash},
+  };
+  for (const auto& other : others) {
+    if (other.character == character) return other.scancode;
+  }
+  return 0;
 }
 
 // The window and the key scripts speak the same strokes for a US keyboard.
 TEST(SdlKeysTest, UsCharacterKeysTypeWhatTheirScriptNamesDo) {
   for (const char character : std::string("1234567890-=qwertyuiop[]asdfghjkl;'`\\zxcvbnm,./")) {
     const char name[] = {character, '\0'};
-    const SDL_Scancode scancode = SDL_GetScancodeFromName(name);
-    ASSERT_NE(scancode, SDL_SCANCODE_UNKNOWN) << name;
+    const std::int32_t scancode = UsScancodeOf(character);
+    ASSERT_NE(scancode, 0) << name;
     const std::optional<KeyStroke> named = KeyByName(name);
     ASSERT_TRUE(named.has_value()) << name;
-    EXPECT_EQ(Translate({KeyDown(scancode, static_cast<SDL_Keycode>(character)), TextInput(name)}),
+    EXPECT_EQ(Translate({KeyDown(scancode, character), TextInput(name)}),
               std::vector<std::string>{EventText({InputEvent::Kind::kKey, *named})})
         << name;
   }
+}
+
+TEST(SdlKeysTest, TheWindowsOwnKeys) {
+  const struct {
+    const char* what;
+    SdlKeyDown key;
+    HostCommand expected;
+  } cases[] = {
+      {"Alt+Enter",
+       {kSdlScancodeReturn, kSdlKeyReturn, kSdlModLAlt},
+       HostCommand::kToggleFullscreen},
+      {"Alt+keypad Enter",
+       {kSdlScancodeKpEnter, kSdlKeyKpEnter, kSdlModRAlt},
+       HostCommand::kToggleFullscreen},
+      {"Alt+Return2",
+       {kSdlScancodeReturn2, kSdlKeyReturn2, kSdlModLAlt},
+       HostCommand::kToggleFullscreen},
+      {"Enter", {kSdlScancodeReturn, kSdlKeyReturn, 0}, HostCommand::kNone},
+      {"Print Screen", {kSdlScancodePrintScreen, kSdlKeyPrintScreen, 0}, HostCommand::kScreenshot},
+      {"Print Screen at a place of its own",
+       {kSpareScancode, kSdlKeyPrintScreen, 0},
+       HostCommand::kScreenshot},
+      {"Alt+Print Screen is SysRq",
+       {kSdlScancodePrintScreen, kSdlKeyPrintScreen, kSdlModLAlt},
+       HostCommand::kNone},
+      {"Ctrl+Shift+C", {kSdlScancodeC, 'c', kSdlModLCtrl | kSdlModLShift}, HostCommand::kCopyText},
+      {"Ctrl+Shift+C on a Cyrillic layout",
+       {kSdlScancodeC, 0x441, kSdlModLCtrl | kSdlModRShift},
+       HostCommand::kCopyText},
+      {"Ctrl+Shift+C where the layout has C elsewhere",
+       {kSdlScancodeB, 'c', kSdlModRCtrl | kSdlModLShift},
+       HostCommand::kCopyText},
+      {"Ctrl+Shift at C's place typing another letter",
+       {kSdlScancodeC, 'j', kSdlModLCtrl | kSdlModLShift},
+       HostCommand::kNone},
+      {"Ctrl+C", {kSdlScancodeC, 'c', kSdlModLCtrl}, HostCommand::kNone},
+      {"Ctrl+Insert", {kSdlScancodeInsert, kSdlKeyInsert, kSdlModLCtrl}, HostCommand::kCopyText},
+      {"Ctrl+keypad 0", {kSdlScancodeKp0, kSdlKeyInsert, kSdlModRCtrl}, HostCommand::kCopyText},
+      {"Ctrl+Alt+R", {kSdlScancodeR, 'r', kSdlModLCtrl | kSdlModLAlt}, HostCommand::kRecordSession},
+      {"Alt+R", {kSdlScancodeR, 'r', kSdlModLAlt}, HostCommand::kNone},
+  };
+  for (const auto& c : cases) EXPECT_EQ(SdlHostCommand(c.key), c.expected) << c.what;
 }
 
 }  // namespace

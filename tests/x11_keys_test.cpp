@@ -5,14 +5,15 @@
 #include <string>
 #include <vector>
 
+#include "hosts/keymaps/x_keysyms.h"
 #include "runtime/bios_keys.h"
 #include "support/event_text.h"
 
 namespace velmora {
 namespace {
 
-// Key codes of the X server's evdev key map, and the key symbols of a US
-// layout's first level.
+// Key codes of the X server's evdev key map (the key symbols are
+// x_keysyms.h's).
 enum Code : unsigned {
   kEsc = 9,
   k1 = 10,
@@ -63,17 +64,6 @@ enum Code : unsigned {
   kPause = 127,
   kSpare = 250,
 };
-constexpr std::uint32_t kXkEscape = 0xFF1B, kXkReturn = 0xFF0D, kXkKpEnter = 0xFF8D,
-                        kXkBackSpace = 0xFF08, kXkTab = 0xFF09, kXkF1 = 0xFFBE, kXkF4 = 0xFFC1,
-                        kXkF7 = 0xFFC4, kXkF10 = 0xFFC7, kXkF11 = 0xFFC8, kXkF12 = 0xFFC9,
-                        kXkHome = 0xFF50, kXkRight = 0xFF53, kXkEnd = 0xFF57, kXkInsert = 0xFF63,
-                        kXkDelete = 0xFFFF, kXkPrint = 0xFF61, kXkPause = 0xFF13,
-                        kXkCancel = 0xFF69, kXkShiftL = 0xFFE1, kXkCapsLock = 0xFFE5,
-                        kXkKpEnd = 0xFF9C, kXkKpHome = 0xFF95, kXkKpBegin = 0xFF9D,
-                        kXkKpDelete = 0xFF9F, kXkKpInsert = 0xFF9E, kXkKpMultiply = 0xFFAA,
-                        kXkOdiaeresis = 0xF6, kXkCyrillicShorti = 0x6CA, kXkCyrillicEs = 0x6D3,
-                        kXkDeadAcute = 0xFE51;
-
 struct Mods {
   bool shift = false, ctrl = false, alt = false, num_lock = false, level3 = false;
 };

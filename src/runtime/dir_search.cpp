@@ -25,10 +25,6 @@ constexpr int kPathNotFound = 3;
 // most searches never order the rest.
 constexpr std::size_t kFirstOrderedNames = 64;
 
-char UpperAscii(char c) {
-  return c >= 'a' && c <= 'z' ? static_cast<char>(c - ('a' - 'A')) : c;
-}
-
 bool EqualIgnoringCase(std::string_view a, std::string_view b) {
   return std::equal(a.begin(), a.end(), b.begin(), b.end(),
                     [](char x, char y) { return UpperAscii(x) == UpperAscii(y); });

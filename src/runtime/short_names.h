@@ -21,6 +21,12 @@ struct ShortName {
   friend bool operator<(const ShortName& a, const ShortName& b) { return a.View() < b.View(); }
 };
 
+// A character in the case of DOS names: ASCII letters upper case, every
+// other byte as it is.
+constexpr char UpperAscii(char c) {
+  return c >= 'a' && c <= 'z' ? static_cast<char>(c - ('a' - 'A')) : c;
+}
+
 // The largest "~N" of a generated name; names past it get a hashed tail.
 inline constexpr int kLastNumberedTail = 9'999'999;
 

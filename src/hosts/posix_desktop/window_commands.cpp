@@ -7,13 +7,12 @@
 namespace velmora {
 
 void WindowCommands::Take(HostCommand command, bool fresh, CommandWindow& window,
-                          std::span<const std::uint8_t> shown, std::span<const DrawnGlyph> glyphs,
-                          std::uint8_t background, std::int64_t now_ms) {
+                          const ShownFrame& shown, std::int64_t now_ms) {
   if (command == HostCommand::kNone || !fresh) return;
   if (command == HostCommand::kToggleFullscreen) {
     window.AskFullscreen(now_ms);
   } else if (command == HostCommand::kCopyText) {
-    const std::string text = PlainText(ReadScreenText(shown, glyphs));
+    const std::string text = PlainText(ReadScreenText(shown.pixels, shown.glyphs));
     ShowNotice(window, CopyNotice(window.SetClipboard(text)), now_ms);
   } else if (command == HostCommand::kRecordSession) {
     const std::string title = actions_.ToggleRecording(UserPicturesFolder(), PosixLocalTime());
@@ -23,9 +22,10 @@ void WindowCommands::Take(HostCommand command, bool fresh, CommandWindow& window
       ShowNotice(window, title, now_ms);
     }
   } else {
-    ShowNotice(window,
-               actions_.Screenshot(UserPicturesFolder(), PosixLocalTime(), shown, background),
-               now_ms);
+    ShowNotice(
+        window,
+        actions_.Screenshot(UserPicturesFolder(), PosixLocalTime(), shown.pixels, shown.background),
+        now_ms);
   }
 }
 

@@ -2,10 +2,9 @@
 
 #include <cstdint>
 #include <optional>
-#include <span>
 #include <string>
 
-#include "gfx/glyph_log.h"
+#include "hosts/shared/shown_frame.h"
 #include "hosts/shared/window_actions.h"
 #include "hosts/shared/window_keys.h"
 
@@ -37,10 +36,9 @@ class WindowCommands {
   void Open() { notice_shown_ = false; }
 
   // Carries out `command` of a press that is `fresh` (not the key held
-  // down); `shown` is the frame the window shows (palette indices).
-  void Take(HostCommand command, bool fresh, CommandWindow& window,
-            std::span<const std::uint8_t> shown, std::span<const DrawnGlyph> glyphs,
-            std::uint8_t background, std::int64_t now_ms);
+  // down); `shown` is what the window shows.
+  void Take(HostCommand command, bool fresh, CommandWindow& window, const ShownFrame& shown,
+            std::int64_t now_ms);
 
   // Writes a recording still running; the window is closing.
   void EndRecording();

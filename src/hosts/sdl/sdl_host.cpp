@@ -11,14 +11,11 @@
 #include "gfx/palette.h"
 #include "gfx/scaler.h"
 #include "hosts/posix_desktop/console.h"
-#include "hosts/posix_desktop/terminal_echo.h"
 #include "hosts/posix_desktop/window_icon.h"
+#include "hosts/sdl/sdl_key_press.h"
 #include "hosts/sdl/sdl_log.h"
 #include "hosts/sdl/sdl_window.h"
 #include "hosts/sdl/window_setup.h"
-#include "hosts/shared/break_watchdog.h"
-#include "hosts/shared/local_time.h"
-#include "runtime/wait_rule.h"
 
 namespace velmora {
 namespace {
@@ -26,12 +23,6 @@ namespace {
 // Bounds how late a signal is seen where no waker could be started: SDL
 // resumes its wait after a signal interrupts it.
 constexpr int kWindowSliceMs = 50;
-
-void AppendBreak(std::vector<InputEvent>& events) {
-  if (events.empty() || events.back().kind != InputEvent::Kind::kBreak) {
-    events.push_back({InputEvent::Kind::kBreak, {}});
-  }
-}
 
 bool DrawableFormat(const SDL_Surface* surface) {
   return surface->format->BytesPerPixel == 4 || surface->format->BytesPerPixel == 2;
@@ -44,13 +35,11 @@ SdlHost::SdlHost() {
   // window or not.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   RouteSdlLog();
-  QuietControlEcho();
 }
 
 SdlHost::~SdlHost() {
   CloseDisplay();
   SDL_Quit();
-  RestoreTerminal();
 }
 
 bool SdlHost::OpenDisplay() {
@@ -85,13 +74,13 @@ bool SdlHost::OpenDisplay() {
   }
   PrefaultSurface(surface);
   keys_.Reset();
-  shown_.fill(0);
-  shown_background_ = 0;
+  shown_.pixels.fill(0);
+  shown_.background = 0;
   // Drawn whole at the first presentation, which follows at once: a black
   // frame before it would only delay it.
   redraw_ = true;
   SDL_StartTextInput();
-  waker_.emplace(wake_);
+  waker_.emplace(Wake());
   commands_.Open();
   if (!fitted.fits) SdlCommandWindow(window_).AskFullscreen(SteadyMs());
   return true;
@@ -109,9 +98,7 @@ void SdlHost::CloseDisplay() {
 
 void SdlHost::Present(const Framebuffer& frame, const Box& changed) {
   if (window_ == nullptr) return;
-  CopyBox(frame.Pixels(), changed, shown_);
-  shown_glyphs_.assign(frame.Glyphs().begin(), frame.Glyphs().end());
-  shown_background_ = frame.State().background;
+  shown_.Take(frame, changed);
   Draw(changed);
 }
 
@@ -127,8 +114,8 @@ void SdlHost::Draw(const Box& changed) {
   // A new surface (after a resize) holds nothing of the last frame.
   const bool whole = redraw_ || surface != drawn_surface_ || surface->w != drawn_width_ ||
                      surface->h != drawn_height_;
-  const Box rect = whole ? ScaleFrame({shown_, shown_background_}, colors, target)
-                         : ScaleFrameBox({shown_, shown_background_}, changed, colors, target);
+  const Box rect = whole ? ScaleFrame(shown_.Image(), colors, target)
+                         : ScaleFrameBox(shown_.Image(), changed, colors, target);
   if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
   redraw_ = false;
   drawn_surface_ = surface;
@@ -143,18 +130,18 @@ void SdlHost::Handle(const SDL_Event& event, std::vector<InputEvent>& events) {
   if (waker_ && waker_->Take(event, clock_set_)) return;
   switch (event.type) {
     case SDL_KEYDOWN: {
-      const HostCommand command = SdlHostCommand(event.key.keysym);
+      const SdlKeyDown key = KeyDownOf(event.key.keysym);
+      const HostCommand command = SdlHostCommand(key);
       if (command != HostCommand::kNone) {
         SdlCommandWindow window(window_);
-        commands_.Take(command, event.key.repeat == 0, window, shown_, shown_glyphs_,
-                       shown_background_, SteadyMs());
+        commands_.Take(command, event.key.repeat == 0, window, shown_, SteadyMs());
         break;
       }
-      keys_.Feed(event, events);
+      keys_.KeyDown(key, events);
       break;
     }
     case SDL_TEXTINPUT:
-      keys_.Feed(event, events);
+      keys_.Text(event.text.text, events);
       break;
     case SDL_QUIT:
       AppendBreak(events);
@@ -179,64 +166,29 @@ void SdlHost::HandleQueued(SDL_Event& event, std::vector<InputEvent>& events) {
   if (redraw_) Draw(Box{});
 }
 
-void SdlHost::WaitEvents(int wait_ms, WaitFor, std::vector<InputEvent>& events) {
-  const std::size_t first = events.size();
-  const bool until_input = wait_ms < 0;
-  const std::int64_t deadline = SteadyMs() + std::clamp(wait_ms, 0, kMaxWaitMs);
-  // What is left of the wait, or -1 without a deadline.
-  const auto left_ms = [&] {
-    return until_input ? std::int64_t{-1} : std::max<std::int64_t>(deadline - SteadyMs(), 0);
-  };
-  for (;;) {
-    if (wake_.TakeBreak()) {
-      AppendBreak(events);
-      return;
-    }
-    bool clock_set = false;
-    if (window_ != nullptr) {
-      std::int64_t left = left_ms();
-      if (const std::optional<std::int64_t> tick = commands_.NextTickMs()) {
-        const std::int64_t until = std::max<std::int64_t>(*tick - SteadyMs(), 0);
-        left = left < 0 ? until : std::min(left, until);
-      }
-      int timeout_ms = left < 0 ? -1 : static_cast<int>(left);
-      if (!waker_->Running()) {
-        timeout_ms = timeout_ms < 0 ? kWindowSliceMs : std::min(timeout_ms, kWindowSliceMs);
-      }
-      // SDL 2.26 can lose an event when waiting without one to fill.
-      SDL_Event event;
-      if (SDL_WaitEventTimeout(&event, timeout_ms) != 0) HandleQueued(event, events);
-      clock_set = std::exchange(clock_set_, false);
-      SdlCommandWindow window(window_);
-      commands_.Tick(window, SteadyMs());
-    } else {
-      // The console phase's pauses: the time to get the window's way ready.
-      video_.BeginAhead();
-      WindowIconPixels();
-      clock_set = wake_.Wait(-1, static_cast<int>(left_ms())).clock_set;
-    }
-    if (wake_.TakeBreak()) AppendBreak(events);
-    if (waker_) waker_->Rearm();
-    // A set clock moves the caller's deadline (the next whole second).
-    if (events.size() > first || clock_set || (!until_input && SteadyMs() >= deadline)) return;
+bool SdlHost::WaitOnWindow(std::int64_t left_ms, std::vector<InputEvent>& events) {
+  const std::int64_t left = LeftUntil(left_ms, commands_.NextTickMs(), SteadyMs());
+  int timeout_ms = left < 0 ? -1 : static_cast<int>(left);
+  if (!waker_->Running()) {
+    timeout_ms = timeout_ms < 0 ? kWindowSliceMs : std::min(timeout_ms, kWindowSliceMs);
   }
+  // SDL 2.26 can lose an event when waiting without one to fill.
+  SDL_Event event;
+  if (SDL_WaitEventTimeout(&event, timeout_ms) != 0) HandleQueued(event, events);
+  const bool clock_set = std::exchange(clock_set_, false);
+  SdlCommandWindow window(window_);
+  commands_.Tick(window, SteadyMs());
+  return clock_set;
 }
 
-std::int64_t SdlHost::SteadyMs() {
-  return MonotonicMs();
+void SdlHost::UseConsolePause() {
+  // The time to get the window's way ready.
+  video_.BeginAhead();
+  WindowIconPixels();
 }
 
-LocalTime SdlHost::Now() {
-  return PosixLocalTime();
-}
-
-void SdlHost::ConsoleWrite(std::string_view utf8) {
-  WriteConsole(utf8);
-}
-
-void SdlHost::BreakEnding() {
-  // SDL's teardown may wait on a display server that is gone or stopped.
-  ArmBreakWatchdog(RestoreTerminal);
+void SdlHost::BreakLooked() {
+  if (waker_) waker_->Rearm();
 }
 
 BuildInfo SdlHost::Build() {
@@ -245,10 +197,6 @@ BuildInfo SdlHost::Build() {
   char version[32];
   std::snprintf(version, sizeof version, "%d.%d.%d", linked.major, linked.minor, linked.patch);
   return {build_texts::kCompiler, Text("s knihovnou SDL ") + version};
-}
-
-void SdlHost::ConsoleClear() {
-  ClearConsole();
 }
 
 }  // namespace velmora

@@ -2,19 +2,17 @@
 
 #include <SDL.h>
 
-#include <array>
-#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <vector>
 
 #include "gfx/framebuffer.h"
-#include "hosts/posix_desktop/wake_sources.h"
+#include "hosts/keymaps/sdl_keys.h"
+#include "hosts/posix_desktop/posix_desktop_host.h"
 #include "hosts/posix_desktop/window_commands.h"
-#include "hosts/sdl/sdl_keys.h"
 #include "hosts/sdl/sdl_waker.h"
 #include "hosts/sdl/video_start.h"
-#include "runtime/host.h"
+#include "hosts/shared/shown_frame.h"
 
 namespace velmora {
 
@@ -23,7 +21,7 @@ namespace velmora {
 // - Keys: characters from SDL's text input (the desktop's layout, AltGr and
 //   dead keys apply) in code page 437 with the scan code of their key; the
 //   other keys, and keys held with Ctrl or Alt, from the keyboard BIOS table
-//   (KeyTranslator). Held keys repeat as the desktop repeats them.
+//   (SdlKeyTranslator). Held keys repeat as the desktop repeats them.
 // - Presentation: the frame through kVgaPalette (index 0 in the background
 //   colour), enlarged by the largest whole factor that fits, nearest
 //   neighbour, centred on black (gfx/scaler.h), into SDL's window surface.
@@ -35,19 +33,12 @@ namespace velmora {
 //   the frame), Ctrl+Shift+C and Ctrl+Insert (the screen's text to SDL's
 //   clipboard) and Ctrl+Alt+R (record the session) never reach the program
 //   (WindowCommands).
-// - Break: Ctrl+Break, closing the window, SIGINT, SIGTERM and SIGHUP all
-//   report a break, with or without a window, at once (WakeSources); a signal
-//   ignored at start stays ignored, a second signal before the first was
-//   taken ends the process the default way.
-// - Waiting: as long as the program asks and no longer (the waiting rule of
-//   runtime/host.h); SDL waits by itself, woken by SdlWaker when a signal
-//   comes or the wall clock is set.
-// - Time: CLOCK_MONOTONIC for pauses, the local wall clock to the millisecond.
-// - Console: standard output, flushed at every write; cleared only when it is
-//   a terminal, whose echo of control characters is off meanwhile. SDL's own
-//   log is dropped; no display is one line on standard error.
+// - Break, time, console: PosixDesktopHost; SDL's own log is dropped, and
+//   no display is one line on standard error.
+// - Waiting: SDL waits by itself, woken by SdlWaker when a signal comes or
+//   the wall clock is set.
 // Made once by main for the whole process: it owns the signal handlers.
-class SdlHost final : public Host {
+class SdlHost final : public PosixDesktopHost {
  public:
   SdlHost();
   ~SdlHost() override;
@@ -57,15 +48,14 @@ class SdlHost final : public Host {
   bool OpenDisplay() override;
   void CloseDisplay() override;
   void Present(const Framebuffer& frame, const Box& changed) override;
-  void WaitEvents(int wait_ms, WaitFor reason, std::vector<InputEvent>& events) override;
-  std::int64_t SteadyMs() override;
-  LocalTime Now() override;
-  void ConsoleWrite(std::string_view utf8) override;
-  void BreakEnding() override;
-  void ConsoleClear() override;
   BuildInfo Build() override;
 
  private:
+  bool WindowShown() const override { return window_ != nullptr; }
+  bool WaitOnWindow(std::int64_t left_ms, std::vector<InputEvent>& events) override;
+  void UseConsolePause() override;
+  void BreakLooked() override;
+
   // Converts what changed of the frame last presented into the window
   // surface and sends it; the whole window after an expose, a resize or a
   // new surface.
@@ -74,17 +64,14 @@ class SdlHost final : public Host {
   // Handles everything SDL has queued, after `event`.
   void HandleQueued(SDL_Event& event, std::vector<InputEvent>& events);
 
-  WakeSources wake_;
   std::optional<SdlWaker> waker_;  // while the window is open
   bool clock_set_ = false;         // told by the waker, not yet by WaitEvents
   VideoStart video_;
   SDL_Window* window_ = nullptr;
-  KeyTranslator keys_;
+  SdlKeyTranslator keys_;
   WindowCommands commands_;
   // What the window shows, kept for redrawing after an expose or a resize.
-  std::array<std::uint8_t, std::size_t{kScreenWidth} * kScreenHeight> shown_{};
-  std::vector<DrawnGlyph> shown_glyphs_;  // for the screen's text
-  std::uint8_t shown_background_ = 0;
+  ShownFrame shown_;
   bool redraw_ = false;
   // The surface last drawn into: any other holds nothing of the frame yet.
   const SDL_Surface* drawn_surface_ = nullptr;

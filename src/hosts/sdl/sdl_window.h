@@ -5,7 +5,6 @@
 #include <string>
 
 #include "hosts/posix_desktop/window_commands.h"
-#include "hosts/shared/window_keys.h"
 
 namespace velmora {
 
@@ -21,8 +20,5 @@ class SdlCommandWindow final : public CommandWindow {
  private:
   SDL_Window* window_;
 };
-
-// The command of a key press, kNone for the program's keys.
-HostCommand SdlHostCommand(const SDL_Keysym& key);
 
 }  // namespace velmora

@@ -1,13 +1,11 @@
 #include "hosts/sdl/video_start.h"
 
 #include <SDL.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
-#include "hosts/posix_desktop/held_stderr.h"
 #include "hosts/sdl/sdl_log.h"
 
 namespace velmora {
@@ -20,30 +18,10 @@ bool IsVisibleDriver(const char* driver) {
 
 }  // namespace
 
-VideoStart::~VideoStart() {
-  if (held_ >= 0) close(held_);
-}
-
-void VideoStart::BeginAhead() {
-  if (tried_ahead_ || state_ != State::kIdle) return;
-  tried_ahead_ = true;
-  // What the libraries print while starting is told when the program opens
-  // graphics mode, as if the start came then. A start that failed is tried
-  // again at that point: the display may have come up since, and if not,
-  // the failure is told in the same words and at the same point.
-  held_ = StartHeldBack([this] {
-    Begin();
-    return state_ == State::kUp;
-  });
-  if (state_ != State::kUp) state_ = State::kIdle;
-}
-
-void VideoStart::Begin() {
-  if (state_ != State::kIdle) return;
-  state_ = State::kFailed;
+bool VideoStart::Start(std::span<char> failure) {
   if (const char* reason = MissingDisplayReason()) {
-    std::snprintf(failure_, sizeof failure_, "%s", reason);
-    return;
+    std::snprintf(failure.data(), failure.size(), "%s", reason);
+    return false;
   }
   // SDL opens the session bus with every subsystem, for screensaver
   // inhibition and input methods. Without an address libdbus spawns a
@@ -59,33 +37,24 @@ void VideoStart::Begin() {
   // (libwayland's about XDG_RUNTIME_DIR) or show nothing.
   if (OnlyXDisplayNamed()) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    if (UnreachedDisplayReason(failure_) == nullptr) {
-      std::snprintf(failure_, sizeof failure_, "no video: %s", SDL_GetError());
+    if (UnreachedDisplayReason(failure) == nullptr) {
+      std::snprintf(failure.data(), failure.size(), "no video: %s", SDL_GetError());
     }
-    return;
+    return false;
   }
   if (!IsVisibleDriver(SDL_GetCurrentVideoDriver())) {
-    if (UnreachedDisplayReason(failure_) == nullptr) {
-      std::snprintf(failure_, sizeof failure_, "no display: video driver \"%s\" shows nothing",
+    if (UnreachedDisplayReason(failure) == nullptr) {
+      std::snprintf(failure.data(), failure.size(), "no display: video driver \"%s\" shows nothing",
                     SDL_GetCurrentVideoDriver());
     }
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    return;
+    return false;
   }
-  state_ = State::kUp;
+  return true;
 }
 
-const char* VideoStart::Ready() {
-  TellHeldStderr(held_);
-  Begin();
-  if (state_ == State::kUp) return nullptr;
-  state_ = State::kIdle;
-  return failure_;
-}
-
-void VideoStart::End() {
-  if (state_ == State::kUp) SDL_QuitSubSystem(SDL_INIT_VIDEO);
-  state_ = State::kIdle;
+void VideoStart::Stop() {
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 }  // namespace velmora

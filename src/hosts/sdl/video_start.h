@@ -1,38 +1,25 @@
 #pragma once
 
+#include <span>
+
+#include "hosts/posix_desktop/ahead_start.h"
+
 namespace velmora {
 
-// SDL's video subsystem, started ahead of the window: the host begins it in
-// the console phase's first pause, so that the window's first frame waits
-// only for the window. Connecting to the display server and libX11's input
-// method (which reads the locale's whole compose table, some 15 ms under a
-// UTF-8 locale) happen there, unseen; when graphics mode opens, everything
-// is told at the same point and in the same words as if the start came then.
-class VideoStart {
+// SDL's video subsystem, started ahead of the window (AheadStart): the
+// display server's connection and libX11's input method come with it.
+class VideoStart final : public AheadStart {
  public:
   VideoStart() = default;
-  ~VideoStart();
+  ~VideoStart() = default;
   VideoStart(const VideoStart&) = delete;
   VideoStart& operator=(const VideoStart&) = delete;
 
-  // Starts the subsystem unless it is up or has failed.
-  void Begin();
-  // Begin, once for the process and only before graphics mode (the pauses
-  // after it lead to the end), with what the libraries print on standard
-  // error held back until Ready.
-  void BeginAhead();
-  // Begins if need be; null once the subsystem is up, else why it is not.
-  // A failure is told once: the next call tries again.
-  const char* Ready();
-  // Stops the subsystem; the next Begin starts it again.
-  void End();
-
  private:
-  enum class State : unsigned char { kIdle, kUp, kFailed };
-  State state_ = State::kIdle;
-  bool tried_ahead_ = false;
-  int held_ = -1;  // what BeginAhead held back: a memory file, or -1
-  char failure_[256] = {};
+  bool Start(std::span<char> failure) override;
+  // Stops the subsystem; the host's SDL_Quit ends what is still up at the
+  // end.
+  void Stop() override;
 };
 
 }  // namespace velmora

@@ -4,30 +4,28 @@
 #include <array>
 #include <cstdio>
 
+#include "gfx/palette.h"
+
 namespace velmora {
 namespace {
 
-// A rounded rectangle on a grid of 64 × 64 units, painted in table order.
+// A rounded rectangle on a grid of 64 × 64 units, painted in table order, in
+// a colour of the program's palette.
 struct IconShape {
   double left, top, right, bottom, radius;
-  std::uint32_t rgb;
+  std::uint8_t colour;
 };
 
-constexpr std::uint32_t kBlue = 0x0000AA;
-constexpr std::uint32_t kLightGrey = 0xAAAAAA;
-constexpr std::uint32_t kDarkGrey = 0x555555;
-constexpr std::uint32_t kYellow = 0xFFFF55;
-constexpr std::uint32_t kWhite = 0xFFFFFF;
 constexpr double kGrid = 64;
 
 constexpr std::array<IconShape, 11> kShapes = {{
     {2, 2, 62, 62, 10, kBlue},
-    {8, 8, 56, 18, 2, kLightGrey},   // menu bar
+    {8, 8, 56, 18, 2, kLightGray},   // menu bar
     {44, 10, 54, 16, 1, kYellow},    // clock
-    {18, 26, 50, 31, 1, kDarkGrey},  // shadow of "II"
-    {22, 28, 30, 54, 0, kDarkGrey},
-    {38, 28, 46, 54, 0, kDarkGrey},
-    {18, 51, 50, 56, 1, kDarkGrey},
+    {18, 26, 50, 31, 1, kDarkGray},  // shadow of "II"
+    {22, 28, 30, 54, 0, kDarkGray},
+    {38, 28, 46, 54, 0, kDarkGray},
+    {18, 51, 50, 56, 1, kDarkGray},
     {16, 24, 48, 29, 1, kWhite},  // "II"
     {20, 26, 28, 52, 0, kWhite},
     {36, 26, 44, 52, 0, kWhite},
@@ -63,9 +61,10 @@ std::vector<std::uint32_t> IconPixels(int size) {
           }
           if (top == nullptr) continue;
           ++covered;
-          for (int channel = 0; channel < 3; ++channel) {
-            sum[channel] += static_cast<int>((top->rgb >> (16 - 8 * channel)) & 0xFF);
-          }
+          const Rgb rgb = kVgaPalette[top->colour];
+          sum[0] += rgb.r;
+          sum[1] += rgb.g;
+          sum[2] += rgb.b;
         }
       }
       std::uint32_t pixel = 0;
@@ -88,12 +87,13 @@ std::string IconSvg() {
       "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"64\" height=\"64\" "
       "viewBox=\"0 0 64 64\">\n";
   for (const IconShape& shape : kShapes) {
+    const Rgb rgb = kVgaPalette[shape.colour];
     char rect[160];
     std::snprintf(rect, sizeof rect,
                   "  <rect x=\"%g\" y=\"%g\" width=\"%g\" height=\"%g\" rx=\"%g\" "
-                  "fill=\"#%06X\"/>\n",
+                  "fill=\"#%02X%02X%02X\"/>\n",
                   shape.left, shape.top, shape.right - shape.left, shape.bottom - shape.top,
-                  shape.radius, static_cast<unsigned>(shape.rgb));
+                  shape.radius, rgb.r, rgb.g, rgb.b);
     svg += rect;
   }
   return svg + "</svg>\n";

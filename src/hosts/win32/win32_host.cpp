@@ -196,7 +196,7 @@ bool Win32Host::OpenDisplay() {
 
   keys_.Reset();
   received_.clear();
-  shown_.fill(0);
+  shown_.pixels.fill(0);
   fullscreen_ = false;
   window_ = CreateWindowExW(0, kWindowClass, Widen(kWindowTitle).c_str(), style, left, top, size.cx,
                             size.cy, nullptr, nullptr, instance, this);
@@ -224,9 +224,7 @@ void Win32Host::CloseDisplay() {
 
 void Win32Host::Present(const Framebuffer& frame, const Box& changed) {
   if (window_ == nullptr) return;
-  CopyBox(frame.Pixels(), changed, shown_);
-  shown_glyphs_.assign(frame.Glyphs().begin(), frame.Glyphs().end());
-  shown_background_ = frame.State().background;
+  shown_.Take(frame, changed);
   // A repaint owed meanwhile stays owed, even where this draws: it only
   // copies the section again, which costs less than telling the system
   // what was drawn (a round trip to the window server under wine).
@@ -284,7 +282,7 @@ void Win32Host::Draw(HDC dc, const Box* box) {
   static const TargetColors colors = MapColors([](Rgb rgb) {
     return static_cast<std::uint32_t>(rgb.r) << 16 | static_cast<std::uint32_t>(rgb.g) << 8 | rgb.b;
   });
-  const FrameImage image{shown_, shown_background_};
+  const FrameImage image = shown_.Image();
   const PixelTarget target{section_.pixels, section_.width * 4, 4, section_.width, section_.height};
   // The section is written only after the last copy from it was flushed.
   Box drawn = Box::OfSize(0, 0, section_.width, section_.height);
@@ -325,7 +323,7 @@ void Win32Host::FeedKey(KeyMessage::Kind kind, WPARAM wparam, LPARAM lparam) {
       break;
     case HostCommand::kCopyText:
       ShowNotice(CopyNotice(PutOnClipboard(
-          window_, ClipboardText(PlainText(ReadScreenText(shown_, shown_glyphs_))))));
+          window_, ClipboardText(PlainText(ReadScreenText(shown_.pixels, shown_.glyphs))))));
       break;
     case HostCommand::kRecordSession: {
       const std::string title = actions_.ToggleRecording(KnownPicturesFolder(), Now());
@@ -386,7 +384,7 @@ void Win32Host::HoldFullscreen() {
 }
 
 void Win32Host::TakeScreenshot() {
-  ShowNotice(actions_.Screenshot(KnownPicturesFolder(), Now(), shown_, shown_background_));
+  ShowNotice(actions_.Screenshot(KnownPicturesFolder(), Now(), shown_.pixels, shown_.background));
 }
 
 void Win32Host::ShowNotice(const std::string& notice) {

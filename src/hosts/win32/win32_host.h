@@ -2,14 +2,13 @@
 
 #include <windows.h>
 
-#include <array>
-#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "gfx/framebuffer.h"
 #include "hosts/keymaps/win32_keys.h"
+#include "hosts/shared/shown_frame.h"
 #include "hosts/shared/window_actions.h"
 #include "runtime/host.h"
 
@@ -106,12 +105,10 @@ class Win32Host final : public Host {
   // What the window procedure took from the queue, for WaitEvents to hand on.
   std::vector<InputEvent> received_;
   // What the window shows, kept for WM_PAINT.
-  std::array<std::uint8_t, std::size_t{kScreenWidth} * kScreenHeight> shown_{};
+  ShownFrame shown_;
   Section section_;
   // The section holds the whole frame shown.
   bool section_current_ = false;
-  std::vector<DrawnGlyph> shown_glyphs_;  // for the screen's text
-  std::uint8_t shown_background_ = 0;
   WindowActions actions_;
   // The window as it was before it covered its monitor, the monitor's area
   // and how many more times the window takes it back (HoldFullscreen).

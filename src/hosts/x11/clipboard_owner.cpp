@@ -4,6 +4,7 @@
 
 #include <array>
 
+#include "hosts/x11/atom_cache.h"
 #include "hosts/x11/display_loss.h"
 #include "text/transliteration.h"
 
@@ -26,13 +27,9 @@ std::string Latin1Of(const std::string& utf8) {
 void ClipboardOwner::Open(Display* display, Window window) {
   display_ = display;
   window_ = window;
-  std::array<char*, 3> names = {const_cast<char*>("CLIPBOARD"), const_cast<char*>("TARGETS"),
-                                const_cast<char*>("UTF8_STRING")};
-  std::array<Atom, 3> atoms{};
-  XInternAtoms(display, names.data(), static_cast<int>(names.size()), False, atoms.data());
-  clipboard_ = atoms[0];
-  targets_ = atoms[1];
-  utf8_string_ = atoms[2];
+  clipboard_ = AtomOf(display, WindowAtom::kClipboard);
+  targets_ = AtomOf(display, WindowAtom::kTargets);
+  utf8_string_ = AtomOf(display, WindowAtom::kUtf8String);
   text_.clear();
   owned_ = false;
 }

@@ -12,13 +12,9 @@ namespace velmora {
 
 std::unique_ptr<PlainPresenter> PlainPresenter::Open(Display* display, Window window) {
   XWindowAttributes attributes{};
-  if (XGetWindowAttributes(display, window, &attributes) == 0) return nullptr;
-  Visual* visual = attributes.visual;
-  if (visual == nullptr || (visual->c_class != TrueColor && visual->c_class != DirectColor)) {
-    return nullptr;
-  }
+  if (!ReadMaskedVisual(display, window, attributes)) return nullptr;
   std::unique_ptr<PlainPresenter> presenter(
-      new PlainPresenter(display, window, visual, attributes.depth));
+      new PlainPresenter(display, window, attributes.visual, attributes.depth));
   if (!presenter->MakeImage(attributes.width, attributes.height)) return nullptr;
   return presenter;
 }

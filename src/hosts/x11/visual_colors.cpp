@@ -31,4 +31,10 @@ bool DrawableImage(const XImage* image) {
          image->byte_order == LSBFirst;
 }
 
+bool ReadMaskedVisual(Display* display, Window window, XWindowAttributes& attributes) {
+  if (XGetWindowAttributes(display, window, &attributes) == 0) return false;
+  const Visual* visual = attributes.visual;
+  return visual != nullptr && (visual->c_class == TrueColor || visual->c_class == DirectColor);
+}
+
 }  // namespace velmora

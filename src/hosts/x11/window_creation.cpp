@@ -14,6 +14,7 @@
 #include "gfx/framebuffer.h"
 #include "hosts/posix_desktop/console.h"
 #include "hosts/posix_desktop/window_icon.h"
+#include "hosts/x11/atom_cache.h"
 #include "hosts/x11/x_window.h"
 #include "text/transliteration.h"
 
@@ -27,10 +28,6 @@ constexpr std::int64_t kFrameWaitMs = 500;
 // managers', assumed where one runs without saying (twm sets no
 // _NET_FRAME_EXTENTS).
 constexpr WindowBorders kAssumedBorders{5, 30, 5, 5};
-
-Atom AtomOf(Display* display, const char* name) {
-  return XInternAtom(display, name, False);
-}
 
 // Reads `count` cardinals of a window's property; nullopt when it has
 // fewer or none.
@@ -59,11 +56,11 @@ Box UsableArea(Display* display) {
   const Box screen = ScreenBox(root);
   long desktop = 0;
   if (const auto current =
-          Cardinals(display, root.window, AtomOf(display, "_NET_CURRENT_DESKTOP"), 1)) {
+          Cardinals(display, root.window, AtomOf(display, WindowAtom::kNetCurrentDesktop), 1)) {
     desktop = (*current)[0];
   }
   const auto areas =
-      Cardinals(display, root.window, AtomOf(display, "_NET_WORKAREA"), 4 * (desktop + 1));
+      Cardinals(display, root.window, AtomOf(display, WindowAtom::kNetWorkarea), 4 * (desktop + 1));
   if (!areas) return screen;
   const long* area = areas->data() + 4 * desktop;
   const Box work = Box::OfSize(static_cast<int>(area[0]), static_cast<int>(area[1]),
@@ -92,9 +89,9 @@ ChosenVisual ChooseVisual(Display* display) {
   return {};
 }
 
-void SetUtf8Property(Display* display, Window window, const char* name, const std::string& utf8) {
-  XChangeProperty(display, window, AtomOf(display, name), AtomOf(display, "UTF8_STRING"), 8,
-                  PropModeReplace, reinterpret_cast<const unsigned char*>(utf8.data()),
+void SetUtf8Property(Display* display, Window window, WindowAtom name, const std::string& utf8) {
+  XChangeProperty(display, window, AtomOf(display, name), AtomOf(display, WindowAtom::kUtf8String),
+                  8, PropModeReplace, reinterpret_cast<const unsigned char*>(utf8.data()),
                   static_cast<int>(utf8.size()));
 }
 
@@ -116,7 +113,7 @@ void SetIcon(Display* display, Window window) {
   icon.push_back(kWindowIconSize);
   icon.push_back(kWindowIconSize);
   icon.insert(icon.end(), pixels.begin(), pixels.end());
-  XChangeProperty(display, window, AtomOf(display, "_NET_WM_ICON"), XA_CARDINAL, 32,
+  XChangeProperty(display, window, AtomOf(display, WindowAtom::kNetWmIcon), XA_CARDINAL, 32,
                   PropModeReplace, reinterpret_cast<const unsigned char*>(icon.data()),
                   static_cast<int>(icon.size()));
 }
@@ -149,14 +146,14 @@ void SetProperties(Display* display, Window window, const char* title, const Box
                     static_cast<int>(std::strlen(host)));
   }
   SetWindowTitle(display, window, title);
-  std::array<Atom, 2> protocols = {AtomOf(display, "WM_DELETE_WINDOW"),
-                                   AtomOf(display, "_NET_WM_PING")};
+  std::array<Atom, 2> protocols = {AtomOf(display, WindowAtom::kWmDeleteWindow),
+                                   AtomOf(display, WindowAtom::kNetWmPing)};
   XSetWMProtocols(display, window, protocols.data(), static_cast<int>(protocols.size()));
   const long pid = getpid();
-  XChangeProperty(display, window, AtomOf(display, "_NET_WM_PID"), XA_CARDINAL, 32, PropModeReplace,
-                  reinterpret_cast<const unsigned char*>(&pid), 1);
-  const Atom normal = AtomOf(display, "_NET_WM_WINDOW_TYPE_NORMAL");
-  XChangeProperty(display, window, AtomOf(display, "_NET_WM_WINDOW_TYPE"), XA_ATOM, 32,
+  XChangeProperty(display, window, AtomOf(display, WindowAtom::kNetWmPid), XA_CARDINAL, 32,
+                  PropModeReplace, reinterpret_cast<const unsigned char*>(&pid), 1);
+  const Atom normal = AtomOf(display, WindowAtom::kNetWmWindowTypeNormal);
+  XChangeProperty(display, window, AtomOf(display, WindowAtom::kNetWmWindowType), XA_ATOM, 32,
                   PropModeReplace, reinterpret_cast<const unsigned char*>(&normal), 1);
   SetIcon(display, window);
 }
@@ -202,7 +199,7 @@ struct Frame {
 // The borders once the window manager has told them, kAssumedBorders when
 // one runs without telling; all 0 without one.
 Frame FrameOf(Display* display, Window window) {
-  const Atom extents = AtomOf(display, "_NET_FRAME_EXTENTS");
+  const Atom extents = AtomOf(display, WindowAtom::kNetFrameExtents);
   std::optional<WindowBorders> borders = FrameExtents(display, window, extents);
   if (!borders && EwmhWindowManagerRuns(display)) {
     const std::int64_t deadline = MonotonicMs() + kFrameWaitMs;
@@ -313,14 +310,14 @@ void SetWindowTitle(Display* display, Window window, const std::string& utf8) {
     latin1.push_back(static_cast<char>(code_point));
   }
   const std::string& old_name = plain ? latin1 : utf8;
-  const Atom type = plain ? XA_STRING : AtomOf(display, "UTF8_STRING");
+  const Atom type = plain ? XA_STRING : AtomOf(display, WindowAtom::kUtf8String);
   for (const Atom property : {XA_WM_NAME, XA_WM_ICON_NAME}) {
     XChangeProperty(display, window, property, type, 8, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(old_name.data()),
                     static_cast<int>(old_name.size()));
   }
-  SetUtf8Property(display, window, "_NET_WM_NAME", utf8);
-  SetUtf8Property(display, window, "_NET_WM_ICON_NAME", utf8);
+  SetUtf8Property(display, window, WindowAtom::kNetWmName, utf8);
+  SetUtf8Property(display, window, WindowAtom::kNetWmIconName, utf8);
   XFlush(display);
 }
 

@@ -7,27 +7,18 @@
 
 #include "build_texts.h"
 #include "hosts/posix_desktop/console.h"
-#include "hosts/posix_desktop/terminal_echo.h"
 #include "hosts/posix_desktop/window_icon.h"
-#include "hosts/shared/break_watchdog.h"
-#include "hosts/shared/local_time.h"
+#include "hosts/x11/atom_cache.h"
 #include "hosts/x11/display_loss.h"
 #include "hosts/x11/plain_presenter.h"
 #include "hosts/x11/window_creation.h"
 #include "hosts/x11/x11_presenter.h"
-#include "runtime/wait_rule.h"
 
 namespace velmora {
 namespace {
 
 constexpr long kWindowEvents =
     KeyPressMask | KeyReleaseMask | ExposureMask | StructureNotifyMask | FocusChangeMask;
-
-void AppendBreak(std::vector<InputEvent>& events) {
-  if (events.empty() || events.back().kind != InputEvent::Kind::kBreak) {
-    events.push_back({InputEvent::Kind::kBreak, {}});
-  }
-}
 
 }  // namespace
 
@@ -50,14 +41,11 @@ class X11Host::CommandTarget final : public CommandWindow {
   Time time_;
 };
 
-X11Host::X11Host() {
-  QuietControlEcho();
-}
+X11Host::X11Host() = default;
 
 X11Host::~X11Host() {
   CloseDisplay();
   start_.End();
-  RestoreTerminal();
 }
 
 void X11Host::PrepareWindow() {
@@ -102,11 +90,11 @@ bool X11Host::OpenDisplay() {
   height_ = created.height;
   keyboard_open_ = false;
   clipboard_.Open(display_, window_);
-  protocols_ = XInternAtom(display_, "WM_PROTOCOLS", False);
-  delete_window_ = XInternAtom(display_, "WM_DELETE_WINDOW", False);
-  ping_ = XInternAtom(display_, "_NET_WM_PING", False);
-  shown_.fill(0);
-  shown_background_ = 0;
+  protocols_ = AtomOf(display_, WindowAtom::kWmProtocols);
+  delete_window_ = AtomOf(display_, WindowAtom::kWmDeleteWindow);
+  ping_ = AtomOf(display_, WindowAtom::kNetWmPing);
+  shown_.pixels.fill(0);
+  shown_.background = 0;
   // Drawn whole at the first presentation, which follows at once: a black
   // frame before it would only delay it.
   redraw_ = true;
@@ -143,14 +131,12 @@ void X11Host::CloseDisplay() {
 
 void X11Host::Present(const Framebuffer& frame, const Box& changed) {
   if (!open_ || DisplayLost()) return;
-  CopyBox(frame.Pixels(), changed, shown_);
-  shown_glyphs_.assign(frame.Glyphs().begin(), frame.Glyphs().end());
-  shown_background_ = frame.State().background;
+  shown_.Take(frame, changed);
   Draw(changed);
 }
 
 void X11Host::Draw(const Box& changed) {
-  const FrameImage image{shown_, shown_background_};
+  const FrameImage image = shown_.Image();
   if (presenter_ != nullptr) {
     if (presenter_->Present(image, changed, redraw_, width_, height_)) {
       redraw_ = false;
@@ -175,7 +161,7 @@ void X11Host::HandleKeyPress(XKeyEvent& key, std::vector<InputEvent>& events) {
     return;
   }
   CommandTarget target(*this, key.time);
-  commands_.Take(command, fresh, target, shown_, shown_glyphs_, shown_background_, SteadyMs());
+  commands_.Take(command, fresh, target, shown_, SteadyMs());
 }
 
 void X11Host::Handle(XEvent& event, std::vector<InputEvent>& events) {
@@ -245,8 +231,8 @@ void X11Host::HandleQueued(std::vector<InputEvent>& events) {
   XFlush(display_);
 }
 
-bool X11Host::BreakTaken() {
-  return wake_.TakeBreak() || (open_ && DisplayLost());
+bool X11Host::WindowLost() const {
+  return open_ && DisplayLost();
 }
 
 void X11Host::OpenKeyboard() {
@@ -258,82 +244,32 @@ void X11Host::OpenKeyboard() {
   keyboard_open_ = true;
 }
 
-bool X11Host::WaitOnConnection(std::int64_t left_ms, std::vector<InputEvent>& events) {
+bool X11Host::WaitOnWindow(std::int64_t left_ms, std::vector<InputEvent>& events) {
   // Keys wait in the connection meanwhile; the first frame did not.
   if (!keyboard_open_) OpenKeyboard();
   const std::int64_t now = SteadyMs();
-  std::int64_t timeout_ms = left_ms;
-  for (const std::optional<std::int64_t> at_ms :
-       {fullscreen_.NextTickMs(), commands_.NextTickMs()}) {
-    if (!at_ms) continue;
-    const std::int64_t until = std::max<std::int64_t>(*at_ms - now, 0);
-    timeout_ms = timeout_ms < 0 ? until : std::min(timeout_ms, until);
-  }
+  const std::int64_t timeout_ms =
+      LeftUntil(LeftUntil(left_ms, fullscreen_.NextTickMs(), now), commands_.NextTickMs(), now);
   // A round trip (a present's wait, a property read) may have read events
   // off the socket into Xlib's queue, where poll() cannot see them.
   bool clock_set = false;
   if (QLength(display_) == 0) {
     const WakeSources::Woken woken =
-        wake_.Wait(ConnectionNumber(display_), static_cast<int>(timeout_ms));
+        Wake().Wait(ConnectionNumber(display_), static_cast<int>(timeout_ms));
     clock_set = woken.clock_set;
   }
   HandleQueued(events);
   return clock_set;
 }
 
-void X11Host::WaitEvents(int wait_ms, WaitFor, std::vector<InputEvent>& events) {
-  const std::size_t first = events.size();
-  const bool until_input = wait_ms < 0;
-  const std::int64_t deadline = SteadyMs() + std::clamp(wait_ms, 0, kMaxWaitMs);
-  // What is left of the wait, or -1 without a deadline.
-  const auto left_ms = [&] {
-    return until_input ? std::int64_t{-1} : std::max<std::int64_t>(deadline - SteadyMs(), 0);
-  };
-  for (;;) {
-    if (BreakTaken()) {
-      AppendBreak(events);
-      return;
-    }
-    bool clock_set = false;
-    if (open_) {
-      clock_set = WaitOnConnection(left_ms(), events);
-    } else {
-      // The console phase's pauses: the time to make the window, unmapped
-      // and so unseen, and everything its first frame needs.
-      start_.BeginAhead();
-      WindowIconPixels();
-      if (start_.Connection() != nullptr) PrepareWindow();
-      clock_set = wake_.Wait(-1, static_cast<int>(left_ms())).clock_set;
-    }
-    if (BreakTaken()) AppendBreak(events);
-    // A set clock moves the caller's deadline (the next whole second).
-    if (events.size() > first || clock_set || (!until_input && SteadyMs() >= deadline)) return;
-  }
-}
-
-std::int64_t X11Host::SteadyMs() {
-  return MonotonicMs();
-}
-
-LocalTime X11Host::Now() {
-  return PosixLocalTime();
-}
-
-void X11Host::ConsoleWrite(std::string_view utf8) {
-  WriteConsole(utf8);
-}
-
-void X11Host::BreakEnding() {
-  // The teardown may wait on an X server that is stopped.
-  ArmBreakWatchdog(RestoreTerminal);
+void X11Host::UseConsolePause() {
+  start_.BeginAhead();
+  WindowIconPixels();
+  if (start_.Connection() != nullptr) PrepareWindow();
 }
 
 BuildInfo X11Host::Build() {
   return {build_texts::kCompiler, build_texts::kLibrary};
-}
-
-void X11Host::ConsoleClear() {
-  ClearConsole();
 }
 
 }  // namespace velmora

@@ -2,21 +2,19 @@
 
 #include <X11/Xlib.h>
 
-#include <array>
-#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
 
 #include "gfx/framebuffer.h"
-#include "hosts/posix_desktop/wake_sources.h"
+#include "hosts/posix_desktop/posix_desktop_host.h"
 #include "hosts/posix_desktop/window_commands.h"
+#include "hosts/shared/shown_frame.h"
 #include "hosts/x11/clipboard_owner.h"
 #include "hosts/x11/display_start.h"
 #include "hosts/x11/fullscreen_switch.h"
 #include "hosts/x11/window_creation.h"
 #include "hosts/x11/x_keyboard.h"
-#include "runtime/host.h"
 
 namespace velmora {
 
@@ -42,21 +40,14 @@ class X11Presenter;
 //   PNG of the frame), Ctrl+Shift+C and Ctrl+Insert (the screen's text to
 //   the CLIPBOARD selection, ClipboardOwner) and Ctrl+Alt+R (record the
 //   session) never reach the program (WindowCommands).
-// - Break: Ctrl+Break, closing the window, SIGINT, SIGTERM and SIGHUP all
-//   report a break, with or without a window, at once (WakeSources); a signal
-//   ignored at start stays ignored, a second signal before the first was
-//   taken ends the process the default way. The window's display lost (the
+// - Break, time, console: PosixDesktopHost. The window's display lost (the
 //   X server gone, the window destroyed from outside, any X error) is a
-//   break too, and the connection is not used again (display_loss.h).
-// - Waiting: as long as the program asks and no longer (the waiting rule of
-//   runtime/host.h): one poll() over the X connection, the signals and the
-//   wall clock's jumps.
-// - Time: CLOCK_MONOTONIC for pauses, the local wall clock to the millisecond.
-// - Console: standard output, flushed at every write; cleared only when it is
-//   a terminal, whose echo of control characters is off meanwhile. No
+//   break too, and the connection is not used again (display_loss.h). No
 //   display is one line on standard error.
+// - Waiting: one poll() over the X connection, the signals and the wall
+//   clock's jumps.
 // Made once by main for the whole process: it owns the signal handlers.
-class X11Host final : public Host {
+class X11Host final : public PosixDesktopHost {
  public:
   X11Host();
   ~X11Host() override;
@@ -66,12 +57,6 @@ class X11Host final : public Host {
   bool OpenDisplay() override;
   void CloseDisplay() override;
   void Present(const Framebuffer& frame, const Box& changed) override;
-  void WaitEvents(int wait_ms, WaitFor reason, std::vector<InputEvent>& events) override;
-  std::int64_t SteadyMs() override;
-  LocalTime Now() override;
-  void ConsoleWrite(std::string_view utf8) override;
-  void BreakEnding() override;
-  void ConsoleClear() override;
   BuildInfo Build() override;
 
  private:
@@ -85,11 +70,13 @@ class X11Host final : public Host {
   // Handles everything the connection holds, then carries the window's
   // own work on.
   void HandleQueued(std::vector<InputEvent>& events);
-  // A break signal came (taken once) or the window's display was lost.
-  bool BreakTaken();
-  // One wait of at most `left_ms` on the X connection; true when the wall
-  // clock was set meanwhile.
-  bool WaitOnConnection(std::int64_t left_ms, std::vector<InputEvent>& events);
+  bool WindowShown() const override { return open_; }
+  // On the X connection.
+  bool WaitOnWindow(std::int64_t left_ms, std::vector<InputEvent>& events) override;
+  // The time to make the window, unmapped and so unseen, and everything its
+  // first frame needs.
+  void UseConsolePause() override;
+  bool WindowLost() const override;
   // The window's keyboard, opened at the first wait after the window: by
   // then its first frame is out, and opening the input method where no
   // console pause came before takes longer than showing the frame.
@@ -98,7 +85,6 @@ class X11Host final : public Host {
   void PrepareWindow();
   void CloseWindow();
 
-  WakeSources wake_;
   DisplayStart start_;
   Display* display_ = nullptr;
   Window window_ = 0;  // made, perhaps ahead, not necessarily shown
@@ -118,9 +104,7 @@ class X11Host final : public Host {
   std::unique_ptr<X11Presenter> presenter_;
   std::unique_ptr<PlainPresenter> plain_;
   // What the window shows, kept for redrawing after an expose or a resize.
-  std::array<std::uint8_t, std::size_t{kScreenWidth} * kScreenHeight> shown_{};
-  std::vector<DrawnGlyph> shown_glyphs_;  // for the screen's text
-  std::uint8_t shown_background_ = 0;
+  ShownFrame shown_;
   bool redraw_ = false;
 };
 

@@ -58,15 +58,9 @@ std::unique_ptr<X11Presenter> X11Presenter::Open(Display* display, Window window
                                                  int height) {
   if (XShmQueryExtension(display) == False || !LocalDisplay(display)) return nullptr;
   XWindowAttributes attributes{};
-  if (XGetWindowAttributes(display, window, &attributes) == 0) return nullptr;
-  Visual* visual = attributes.visual;
-  // A direct-colour visual's colour maps are the identity: the pixels are
-  // those of true colour then.
-  if (visual == nullptr || (visual->c_class != TrueColor && visual->c_class != DirectColor)) {
-    return nullptr;
-  }
+  if (!ReadMaskedVisual(display, window, attributes)) return nullptr;
   std::unique_ptr<X11Presenter> presenter(
-      new X11Presenter(display, window, visual, attributes.depth));
+      new X11Presenter(display, window, attributes.visual, attributes.depth));
   if (!presenter->Attach(presenter->ring_, kRingBytes)) return nullptr;
   if (!presenter->MakeImage(width, height)) return nullptr;
   return presenter;

@@ -4,10 +4,59 @@
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
 
-#include <clocale>
-#include <string>
+#include "hosts/keymaps/x_keysyms.h"
+#include "hosts/x11/user_locale.h"
 
 namespace velmora {
+
+// The key map's own numbers for X's key symbols are X's.
+static_assert(kXkEscape == XK_Escape);
+static_assert(kXkReturn == XK_Return);
+static_assert(kXkKpEnter == XK_KP_Enter);
+static_assert(kXkBackSpace == XK_BackSpace);
+static_assert(kXkTab == XK_Tab);
+static_assert(kXkIsoLeftTab == XK_ISO_Left_Tab);
+static_assert(kXkSpace == XK_space);
+static_assert(kXkF1 == XK_F1);
+static_assert(kXkF2 == XK_F2);
+static_assert(kXkF3 == XK_F3);
+static_assert(kXkF4 == XK_F4);
+static_assert(kXkF5 == XK_F5);
+static_assert(kXkF6 == XK_F6);
+static_assert(kXkF7 == XK_F7);
+static_assert(kXkF8 == XK_F8);
+static_assert(kXkF9 == XK_F9);
+static_assert(kXkF10 == XK_F10);
+static_assert(kXkF11 == XK_F11);
+static_assert(kXkF12 == XK_F12);
+static_assert(kXkPrint == XK_Print);
+static_assert(kXkPause == XK_Pause);
+static_assert(kXkCancel == XK_Cancel);
+static_assert(kXkBreak == XK_Break);
+static_assert(kXkHome == XK_Home);
+static_assert(kXkLeft == XK_Left);
+static_assert(kXkUp == XK_Up);
+static_assert(kXkRight == XK_Right);
+static_assert(kXkDown == XK_Down);
+static_assert(kXkPrior == XK_Prior);
+static_assert(kXkNext == XK_Next);
+static_assert(kXkEnd == XK_End);
+static_assert(kXkInsert == XK_Insert);
+static_assert(kXkDelete == XK_Delete);
+static_assert(kXkKpHome == XK_KP_Home);
+static_assert(kXkKpEnd == XK_KP_End);
+static_assert(kXkKpBegin == XK_KP_Begin);
+static_assert(kXkKpInsert == XK_KP_Insert);
+static_assert(kXkKpDelete == XK_KP_Delete);
+static_assert(kXkKpMultiply == XK_KP_Multiply);
+static_assert(kXkKpDivide == XK_KP_Divide);
+static_assert(kXkShiftL == XK_Shift_L);
+static_assert(kXkCapsLock == XK_Caps_Lock);
+static_assert(kXkDeadAcute == XK_dead_acute);
+static_assert(kXkOdiaeresis == XK_odiaeresis);
+static_assert(kXkCyrillicShorti == XK_Cyrillic_shorti);
+static_assert(kXkCyrillicEs == XK_Cyrillic_es);
+
 namespace {
 
 // Latin-1, which XLookupString gives without an input context, as UTF-8.
@@ -33,12 +82,9 @@ void XKeyboard::Open(Display* display, XIM method, Window window) {
   down_.reset();
   if (method != nullptr) {
     // Made in the locale the input method was opened in.
-    const char* current = std::setlocale(LC_ALL, nullptr);
-    const std::string saved = current != nullptr ? current : "C";
-    std::setlocale(LC_ALL, "");
+    const UserLocale locale;
     context_ = XCreateIC(method, XNInputStyle, XIMPreeditNothing | XIMStatusNothing, XNClientWindow,
                          window, XNFocusWindow, window, nullptr);
-    std::setlocale(LC_ALL, saved.c_str());
   }
   filter_events_ = 0;
   if (context_ != nullptr) {

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "hosts/x11/atom_cache.h"
+
 namespace velmora {
 namespace {
 
@@ -39,7 +41,7 @@ Box ScreenBox(const XWindowRef& x) {
 }
 
 bool EwmhWindowManagerRuns(Display* display) {
-  const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", True);
+  const Atom check = AtomOf(display, WindowAtom::kNetSupportingWmCheck, true);
   if (check == None) return false;
   Atom type = None;
   int format = 0;
@@ -62,8 +64,8 @@ bool WindowManagerRuns(Display* display) {
 }
 
 bool WindowManagerHasFullscreen(Display* display) {
-  const Atom supported = XInternAtom(display, "_NET_SUPPORTED", True);
-  const Atom fullscreen = XInternAtom(display, "_NET_WM_STATE_FULLSCREEN", True);
+  const Atom supported = AtomOf(display, WindowAtom::kNetSupported, true);
+  const Atom fullscreen = AtomOf(display, WindowAtom::kNetWmStateFullscreen, true);
   if (supported == None || fullscreen == None || !EwmhWindowManagerRuns(display)) return false;
   Atom type = None;
   int format = 0;
@@ -85,11 +87,10 @@ void AskWindowManagerFullscreen(const XWindowRef& x, bool fullscreen) {
   XEvent event{};
   event.xclient.type = ClientMessage;
   event.xclient.window = x.window;
-  event.xclient.message_type = XInternAtom(x.display, "_NET_WM_STATE", False);
+  event.xclient.message_type = AtomOf(x.display, WindowAtom::kNetWmState);
   event.xclient.format = 32;
   event.xclient.data.l[0] = fullscreen ? 1 : 0;  // add or remove
-  event.xclient.data.l[1] =
-      static_cast<long>(XInternAtom(x.display, "_NET_WM_STATE_FULLSCREEN", False));
+  event.xclient.data.l[1] = static_cast<long>(AtomOf(x.display, WindowAtom::kNetWmStateFullscreen));
   event.xclient.data.l[3] = 1;  // asked by an application
   XSendEvent(x.display, DefaultRootWindow(x.display), False,
              SubstructureRedirectMask | SubstructureNotifyMask, &event);

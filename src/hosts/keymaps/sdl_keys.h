@@ -1,13 +1,21 @@
 #pragma once
 
-#include <SDL.h>
-
 #include <cstdint>
 #include <vector>
 
+#include "hosts/shared/window_keys.h"
 #include "runtime/host.h"
 
 namespace velmora {
+
+// One key press as SDL reports it (SDL_Keysym), in SDL's numbers
+// (sdl_key_codes.h), so that the translation runs (and is tested) without
+// SDL's headers.
+struct SdlKeyDown {
+  std::int32_t scancode = 0;    // SDL_Scancode: the key's place
+  std::int32_t keycode = 0;     // SDL_Keycode: what the layout makes of it
+  std::uint16_t modifiers = 0;  // SDL_Keymod bits
+};
 
 // Turns SDL's keyboard events into keyboard BIOS strokes.
 //
@@ -23,23 +31,21 @@ namespace velmora {
 // letter or digit key waits for its text. A text other than the key's own
 // character is an AltGr character; the key's own character, or no text by
 // the time the queue is drained (Flush), makes it Alt+key.
-class KeyTranslator {
+class SdlKeyTranslator {
  public:
-  // Appends what `event` yields; anything but SDL_KEYDOWN and SDL_TEXTINPUT
-  // yields nothing.
-  void Feed(const SDL_Event& event, std::vector<InputEvent>& events);
+  // Appends what a key press (SDL_KEYDOWN) yields.
+  void KeyDown(const SdlKeyDown& key, std::vector<InputEvent>& events);
+  // Appends what a text (SDL_TEXTINPUT, UTF-8) yields.
+  void Text(const char* utf8, std::vector<InputEvent>& events);
 
   // Called once SDL's queue is drained: SDL queues a key press and its text
   // together, so a key still waiting for text gets none.
   void Flush(std::vector<InputEvent>& events);
 
   // Forgets every key in progress (a new window).
-  void Reset() { *this = KeyTranslator(); }
+  void Reset() { *this = SdlKeyTranslator(); }
 
  private:
-  void OnKeyDown(const SDL_Keysym& key, std::vector<InputEvent>& events);
-  void OnText(const char* utf8, std::vector<InputEvent>& events);
-  void AppendText(const char* utf8, std::uint8_t scan, std::vector<InputEvent>& events);
   // A key that yields a stroke (or nothing) of its own, never text.
   void TakeKey(std::vector<InputEvent>& events, KeyStroke key);
 
@@ -58,5 +64,11 @@ class KeyTranslator {
   KeyStroke alt_stroke_;
   char alt_own_character_ = 0;
 };
+
+// The window's command of a key press (HostCommandOf), kNone for the
+// program's keys: by the key's place, or by its key code where the display
+// has the key at a place of its own (a virtual keyboard, a remapped key);
+// letters by what the layout types there, else by their place.
+HostCommand SdlHostCommand(const SdlKeyDown& key);
 
 }  // namespace velmora
