@@ -90,10 +90,5 @@ median() {
   printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'
 }
 
-# least NUMBER...: the smallest.
-least() {
-  printf '%s\n' "$@" | sort -g | head -n 1
-}
-
 # Ends the benchmark: 1 when a goal was missed, else 0.
 exit_with_goals() { exit "$missed"; }

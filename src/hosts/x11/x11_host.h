@@ -66,6 +66,7 @@ class X11Host final : public Host {
   bool OpenDisplay() override;
   void CloseDisplay() override;
   void Present(const Framebuffer& frame, const Box& changed) override;
+  void WaitUntilPresented() override;
   void WaitEvents(int wait_ms, WaitFor reason, std::vector<InputEvent>& events) override;
   std::int64_t SteadyMs() override;
   LocalTime Now() override;
