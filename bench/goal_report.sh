@@ -90,5 +90,11 @@ median() {
   printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'
 }
 
+# joined NUMBER...: the numbers as one word, each run's after a slash.
+joined() {
+  local IFS=/
+  echo "$*"
+}
+
 # Ends the benchmark: 1 when a goal was missed, else 0.
 exit_with_goals() { exit "$missed"; }

@@ -64,7 +64,6 @@ echo "window_bench: $keyprobe"
 # with the probe's
 # figure_of NAME FILE: the number on the line that NAME begins.
 figure_of() { awk -v name="$1" '$1 == name { print $2 }' "$2"; }
-joined() { echo "$*" | tr ' ' '/'; }
 for index in "${!screens[@]}"; do
   scale=$((index + 1))
   start_virtual_display "${screens[index]}" "$work" ||
