@@ -60,8 +60,9 @@ class Host {
 
   // Called by the presentation benchmarks only, after Present: returns once
   // the display server holds every frame presented so far, so that a timed
-  // presentation ends where a bare client's put and round trip end. A host
-  // whose Present returns only then does nothing.
+  // presentation ends where a bare client's put and round trip end. The X11
+  // host waits for a round trip; the others return at once (a Win32 program
+  // cannot wait past what its Present does).
   virtual void WaitUntilPresented() {}
 
   // Why the program waits: for a key (a polling loop or a key read), or for the
