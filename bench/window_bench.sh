@@ -17,7 +17,7 @@
 #   memory: medians of starts, placed by the system within the same CPUs.
 #
 # usage: window_bench.sh [-b BUILD_DIR] [-t SECONDS]
-#   -b  the build with velmora2-keyprobe and frame_poller
+#   -b  the build with velmora2-keyprobe, x11_floor and frame_poller
 #       (default: build/release)
 #   -t  seconds of idling measured (default 10)
 # Exits 1 when a goal is missed or a figure could not be taken.
@@ -30,7 +30,7 @@ while getopts "b:t:" option; do
   case $option in
     b) build=$(realpath "$OPTARG") ;;
     t) idle_seconds=$OPTARG ;;
-    *) sed -n '2,24p' "$0" >&2; exit 2 ;;
+    *) sed -n '2,23p' "$0" >&2; exit 2 ;;
   esac
 done
 readonly keyprobe=$build/velmora2-keyprobe poller=$build/frame_poller floor=$build/x11_floor
