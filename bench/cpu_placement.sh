@@ -18,6 +18,9 @@
 # one. Where the set holds no pair apart, they are checked on the last
 # placement listed.
 
+# The kernel's CPU topology (another tree in a check of these functions).
+cpu_sysfs=${cpu_sysfs:-/sys/devices/system/cpu}
+
 # expand_cpus LIST: the CPUs of a list such as 2-5,9 one a word.
 expand_cpus() {
   local part
@@ -36,7 +39,7 @@ expand_cpus() {
 # B, 0 when they share none, "?" when the system does not say.
 shared_cache_level() {
   local index level=0 found=0 cpu
-  for index in /sys/devices/system/cpu/cpu"$1"/cache/index*; do
+  for index in "$cpu_sysfs"/cpu"$1"/cache/index*; do
     [[ -r $index/shared_cpu_list ]] || continue
     found=1
     for cpu in $(expand_cpus "$(cat "$index/shared_cpu_list")"); do
@@ -90,8 +93,9 @@ choose_placements() {
   if [[ -n $shared_l2 ]]; then
     placement_names+=("shared L2") placement_program_cpus+=("$first")
     placement_server_cpus+=("$shared_l2")
-    placement_abouts+=("the program on CPU $first, Xvfb on CPU $shared_l2, sharing L$(
-      shared_cache_level "$first" "$shared_l2")")
+    local sharing="sharing L2"
+    (($(shared_cache_level "$first" "$shared_l2") == 1)) && sharing="sharing L1 and L2 (one core)"
+    placement_abouts+=("the program on CPU $first, Xvfb on CPU $shared_l2, $sharing")
   fi
   if [[ -n $apart ]]; then
     local sharing="sharing only L$apart_level"
