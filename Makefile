@@ -42,7 +42,9 @@ lint:
 
 # The surface's micro-benchmarks, the listing's redraw beside readdir and
 # qsort, then the window's and velmora2's figures under a virtual X server
-# beside a bare X11 program's of the same run; fails when a goal is missed.
+# beside a bare X11 program's of the same run, the presentation pinned to
+# CPUs within the set make was started on (taskset -c 2-14 make bench);
+# fails when a goal is missed.
 bench:
 	tools/install-deps.sh run test
 	cmake --preset test
@@ -119,7 +121,8 @@ windows-test:
 	cmake --build --preset windows-test --target all windows_package
 	ctest --preset windows
 
-# Presentation and idle CPU of the Windows build under wine.
+# Presentation and idle CPU of the Windows build under wine, the presentation
+# beside a bare Win32 window's of the same run; fails when a goal is missed.
 windows-bench:
 	tools/install-deps.sh windows windows-test
 	cmake --preset windows-test

@@ -90,9 +90,10 @@ median() {
   printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'
 }
 
-# least NUMBER...: the smallest.
-least() {
-  printf '%s\n' "$@" | sort -g | head -n 1
+# joined NUMBER...: the numbers as one word, each run's after a slash.
+joined() {
+  local IFS=/
+  echo "$*"
 }
 
 # Ends the benchmark: 1 when a goal was missed, else 0.

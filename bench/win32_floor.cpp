@@ -6,8 +6,11 @@
 //   win32_floor present FRAMES
 //     prints the median, mean and 95th percentile of copying the whole
 //     bitmap to the window, then the same for the clock's box, in
-//     milliseconds (GdiFlush after each: what the program's Present waits
-//     for too).
+//     milliseconds. Each copy is timed as the program's Present is
+//     (bench/win32_present_bench.cpp): the copy flushed (GdiFlush), then the
+//     message queue emptied, which is where wine puts the window's surface
+//     to the X server. Wine does not wait for the server's answer, and no
+//     Win32 call does: the frame sent is as far as either side can wait.
 //   win32_floor idle
 //     the window, its clock's box copied once a second until it is closed
 //     or ended: the floor of the program's idle CPU.
@@ -123,13 +126,13 @@ void TimeCopies(const RECT& rect, int frames) {
     const HDC dc = GetDC(TheFloor().window);
     Copy(dc, rect);
     ReleaseDC(TheFloor().window, dc);
-    times_ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
     Pump();
+    times_ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
   }
   std::sort(times_ms.begin(), times_ms.end());
   double total_ms = 0;
   for (const double ms : times_ms) total_ms += ms;
-  std::printf("%.3f %.3f %.3f ", times_ms[times_ms.size() / 2], total_ms / frames,
+  std::printf("%.4f %.4f %.4f ", times_ms[times_ms.size() / 2], total_ms / frames,
               times_ms[times_ms.size() * 95 / 100]);
 }
 

@@ -1,7 +1,10 @@
 // The Win32 host's frame presentation: the time of one Present of a frame
 // whose every pixel changed, and of one whose clock box alone changed, in the
 // window as the desktop opened it. Prints the median, mean and 95th
-// percentile of each, in milliseconds.
+// percentile of each, in milliseconds. Each is timed as the floor's copy is
+// (bench/win32_floor.cpp): to the message queue emptied after it, where wine
+// puts the window's surface to the X server, as the program's next wait
+// does.
 // usage: velmora_win32_present_bench [FRAMES]
 
 #include <algorithm>
@@ -40,13 +43,14 @@ int main(int argc, char** argv) {
     for (int i = 0; i < frames; ++i) {
       const Clock::time_point start = Clock::now();
       host->Present(pictures[static_cast<std::size_t>(i % 2)], box);
-      times_ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+      host->WaitUntilPresented();
       host->WaitEvents(0, velmora::Host::WaitFor::kPauseEnd, ignored);
+      times_ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
     }
     std::sort(times_ms.begin(), times_ms.end());
     double total_ms = 0;
     for (const double ms : times_ms) total_ms += ms;
-    std::printf("%.3f %.3f %.3f ", times_ms[times_ms.size() / 2], total_ms / frames,
+    std::printf("%.4f %.4f %.4f ", times_ms[times_ms.size() / 2], total_ms / frames,
                 times_ms[times_ms.size() * 95 / 100]);
   };
   time_presents(whole);

@@ -1,21 +1,23 @@
 #!/usr/bin/env bash
 # The key probe's real window under virtual X servers, each figure beside the
 # same figure of a bare X11 program (x11_floor) taken in the same run, and
-# its goal a ratio to that floor, so that the machine's load moves both: the
-# time to present a whole frame and a clock tick at scales 1 to 4 (timed
-# inside the probe, the wait for the server's copy of the frame before
-# included; the floor puts a ready image and waits for the server; each the
-# best of several runs, the probe's alternating with the floor's: a frame
-# written by one process and read by the X server costs twice as much or
-# more whenever a virtual machine runs the two on cores that share no cache,
-# which a program cannot choose and the floor, whose image is never
-# rewritten, does not pay), exec to
-# the first frame (the probe's own stamp, and seen by a poller grabbing a
-# small patch every millisecond), idle CPU and wake-ups while it waits for
-# keys (the floor puts the clock's box once a second), peak memory.
+# its goal a ratio to that floor, so that the machine's load moves both:
+# - the time to present a whole frame and a clock tick at scales 1 to 4.
+#   Both sides end at the same point: the reply to a round trip (XSync)
+#   after the last put, so the server has copied the frame. The probe also
+#   prints its time to the frame sent, before that wait, for the host's own
+#   share. Each run is the median of its frames; the runs alternate, the
+#   floor's with the probe's, every run is printed, and the median of the
+#   runs meets the goal. The runs are taken in each placement of the probe
+#   (and the floor) and Xvfb that bench/cpu_placement.sh chooses within the
+#   CPUs this script was started on, the goals checked apart;
+# - exec to the first frame (the probe's own stamp, and seen by a poller
+#   grabbing a small patch every millisecond), idle CPU and wake-ups while
+#   it waits for keys (the floor puts the clock's box once a second), peak
+#   memory: medians of starts, placed by the system within the same CPUs.
 #
 # usage: window_bench.sh [-b BUILD_DIR] [-t SECONDS]
-#   -b  the build with velmora2-keyprobe and frame_poller
+#   -b  the build with velmora2-keyprobe, x11_floor and frame_poller
 #       (default: build/release)
 #   -t  seconds of idling measured (default 10)
 # Exits 1 when a goal is missed or a figure could not be taken.
@@ -28,7 +30,7 @@ while getopts "b:t:" option; do
   case $option in
     b) build=$(realpath "$OPTARG") ;;
     t) idle_seconds=$OPTARG ;;
-    *) sed -n '2,13p' "$0" >&2; exit 2 ;;
+    *) sed -n '2,23p' "$0" >&2; exit 2 ;;
   esac
 done
 readonly keyprobe=$build/velmora2-keyprobe poller=$build/frame_poller floor=$build/x11_floor
@@ -38,7 +40,7 @@ readonly starts=5
 # The screen whose window fits the frame at each scale, with no window
 # manager: 1 to 4.
 readonly screens=(1024x768x24 1280x1024x24 1920x1440x24 2560x1920x24)
-readonly rounds=5
+readonly rounds=7
 # Goals by scale, ratios to the floor; "-" is a figure without one.
 readonly full_goals=(1.3 1.3 1.3 1.3) tick_goals=(- 1.0 - -)
 
@@ -54,31 +56,54 @@ trap 'stop_processes; rm -rf "$work"' EXIT
 
 # shellcheck source=bench/goal_report.sh
 source "$root/bench/goal_report.sh"
+# shellcheck source=bench/cpu_placement.sh
+source "$root/bench/cpu_placement.sh"
 echo "window_bench: $keyprobe"
 
-# --- presentation at each scale, the floor's alternating with the probe's ----
+# --- presentation at each scale and placement, the floor's alternating ----
+# with the probe's
+# figure_of NAME FILE: the number on the line that NAME begins.
+figure_of() { awk -v name="$1" '$1 == name { print $2 }' "$2"; }
 for index in "${!screens[@]}"; do
   scale=$((index + 1))
   start_virtual_display "${screens[index]}" "$work" ||
     { echo "window_bench: Xvfb did not start" >&2; exit 2; }
-  fulls=() ticks=() floor_fulls=() floor_ticks=()
-  for _ in $(seq "$rounds"); do
-    "$floor" present "$scale" "$present_frames" >"$work/floor"
-    "$keyprobe" --present-bench "$present_frames" >"$work/present"
-    floor_fulls+=("$(awk '/^floor-full-ms/ { print $2 }' "$work/floor")")
-    floor_ticks+=("$(awk '/^floor-clock-tick-ms/ { print $2 }' "$work/floor")")
-    fulls+=("$(awk '/^present-full-ms/ { print $2 }' "$work/present")")
-    ticks+=("$(awk '/^present-clock-tick-ms/ { print $2 }' "$work/present")")
+  choose_placements
+  for place in "${!placement_names[@]}"; do
+    pin_process "${placement_server_cpus[place]}" "$xvfb_pid"
+    cpu=${placement_program_cpus[place]}
+    fulls=() ticks=() sents=() tick_sents=() floor_fulls=() floor_ticks=()
+    for _ in $(seq "$rounds"); do
+      taskset -c "$cpu" "$floor" present "$scale" "$present_frames" >"$work/floor"
+      taskset -c "$cpu" "$keyprobe" --present-bench "$present_frames" >"$work/present"
+      floor_fulls+=("$(figure_of floor-full-ms "$work/floor")")
+      floor_ticks+=("$(figure_of floor-clock-tick-ms "$work/floor")")
+      fulls+=("$(figure_of present-full-ms "$work/present")")
+      sents+=("$(figure_of present-full-sent-ms "$work/present")")
+      ticks+=("$(figure_of present-clock-tick-ms "$work/present")")
+      tick_sents+=("$(figure_of present-clock-tick-sent-ms "$work/present")")
+    done
+    [[ ${#fulls[@]} -eq $rounds && -n ${fulls[*]// /} && -n ${ticks[*]// /} &&
+      -n ${floor_fulls[*]// /} ]] || { echo "window_bench: no present times at x$scale" >&2; exit 1; }
+    goal=- tick_goal=-
+    if ((place == goal_placement)); then
+      goal=${full_goals[index]} tick_goal=${tick_goals[index]}
+    fi
+    echo "x$scale, ${placement_names[place]}: ${placement_abouts[place]}"
+    report_ratio "present, whole frame, x$scale, ${placement_names[place]}" \
+      "$(median "${fulls[@]}")" "$(median "${floor_fulls[@]}")" ms "$goal"
+    note "  runs: probe" "$(joined "${fulls[@]}")" ms
+    note "  runs: floor" "$(joined "${floor_fulls[@]}")" ms
+    note "  runs: probe to the frame sent" "$(joined "${sents[@]}")" ms
+    report_ratio "present, clock tick, x$scale, ${placement_names[place]}" \
+      "$(median "${ticks[@]}")" "$(median "${floor_ticks[@]}")" ms "$tick_goal"
+    note "  runs: probe" "$(joined "${ticks[@]}")" ms
+    note "  runs: floor" "$(joined "${floor_ticks[@]}")" ms
+    note "  runs: probe to the frame sent" "$(joined "${tick_sents[@]}")" ms
   done
   stop_processes
-  [[ ${#fulls[@]} -eq $rounds && ${#ticks[@]} -eq $rounds && -n ${floor_fulls[0]} ]] ||
-    { echo "window_bench: no present times at x$scale" >&2; exit 1; }
-  report_ratio "present, whole frame, x$scale" "$(least "${fulls[@]}")" \
-    "$(least "${floor_fulls[@]}")" ms "${full_goals[index]}"
-  note "  the $rounds runs, the floor's" "$(echo "${fulls[*]}" | tr ' ' '/'), $(echo "${floor_fulls[*]}" | tr ' ' '/')" ms
-  report_ratio "present, clock tick, x$scale" "$(least "${ticks[@]}")" \
-    "$(least "${floor_ticks[@]}")" ms "${tick_goals[index]}"
 done
+echo "goals checked apart (or on the last placement where the CPUs hold no pair apart)"
 
 # --- first frame, idle, memory at scale 2 -----------------------------------
 start_virtual_display "${screens[1]}" "$work" || { echo "window_bench: Xvfb did not start" >&2; exit 2; }

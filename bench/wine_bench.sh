@@ -1,12 +1,22 @@
 #!/usr/bin/env bash
 # The Windows build under wine in a virtual X server with a window manager
 # (openbox), on a screen where the window opens at scale 2 with its frame:
-# one Present of a full frame and of a clock tick (median, mean and 95th
-# percentile), and idle CPU at the password gate and in the main menu, of
-# velmora2.exe and of the wine server beside it; the record listing over a
-# folder of 100 000 files beside a bare enumeration of the same folder; each
-# figure beside its goal, and the presentation and idle figures also beside
-# those of a bare Win32 window (win32_floor) taken in the same run.
+# - one Present of a full frame and of a clock tick beside a bare Win32
+#   window's copy of a ready bitmap (win32_floor), their runs alternating in
+#   the same run of this script, the goals ratios to the floor. Both sides
+#   end at the same point: the copy flushed (GdiFlush), then the message
+#   queue emptied, which is where wine puts the window's surface to the X
+#   server (it sends the put without waiting for the server's answer, and no
+#   Win32 call can wait for it). Each run prints its median, mean and 95th
+#   percentile over its frames; every run is printed and the median of the
+#   runs meets the goal. The runs are taken in each placement that
+#   bench/cpu_placement.sh chooses within the CPUs this script was started
+#   on (the program and its wineserver on one CPU, Xvfb on the same or
+#   another), the goals checked apart;
+# - idle CPU at the password gate and in the main menu, of velmora2.exe and
+#   of the wine server beside it, beside the floor's idling;
+# - the record listing over a folder of 100 000 files beside a bare
+#   enumeration of the same folder.
 #
 # usage: wine_bench.sh [BUILD_DIR] [WxHxDEPTH]   (BUILD_DIR: build/windows)
 set -eu
@@ -16,6 +26,11 @@ build=$(realpath "${1:-$root/build/windows}")
 screen=${2:-1600x1200x24}
 readonly title="Velmora II"
 readonly idle_seconds=10
+readonly present_frames=300 rounds=7
+# Goals, ratios to the floor: the median as the X11 window's whole frame
+# (what converting the frame adds to the copy), the 95th percentile a little
+# looser for the tails.
+readonly median_goal=1.3 p95_goal=1.5
 run=$root/cmake/wine-run.sh
 
 for tool in Xvfb xdotool wine openbox; do
@@ -36,19 +51,56 @@ sleep 0.5
 
 # shellcheck source=bench/goal_report.sh
 source "$root/bench/goal_report.sh"
+# shellcheck source=bench/cpu_placement.sh
+source "$root/bench/cpu_placement.sh"
 
-read -r median mean p95 tick_median tick_mean tick_p95 < <("$run" "$build/velmora_win32_present_bench.exe" 300)
-read -r floor_median _ _ floor_tick_median _ _ < <("$run" "$build/win32_floor.exe" present 300)
-report "Present, full frame, median" "$median" ms 2
-report "Present, full frame, mean" "$mean" ms 2
-report "Present, full frame, 95th percentile" "$p95" ms 4
-report "Present, clock tick, median" "$tick_median" ms 2
-report "Present, clock tick, mean" "$tick_mean" ms 2
-report "Present, clock tick, 95th percentile" "$tick_p95" ms 4
-# Beside a bare window's copy of a ready 32-bit bitmap, which wine only
-# copies into the window's surface: what converting the frame costs here.
-report_ratio "Present, full frame, median" "$median" "$floor_median" ms -
-report_ratio "Present, clock tick, median" "$tick_median" "$floor_tick_median" ms -
+# --- presentation in each placement, the floor's runs alternating with the program's
+readonly figures=(full full_mean full_p95 tick tick_mean tick_p95)
+# present_run SIDE CPU TOOL ARGS...: one run of TOOL with its wineserver on
+# CPU, the six figures it prints added to runs[SIDE,FIGURE].
+present_run() {
+  local side=$1 cpu=$2 values index
+  shift 2
+  # A fresh wineserver, started by the run itself, is on its CPU too.
+  wineserver -w || true
+  # Its lines end in CR LF.
+  read -ra values < <(taskset -c "$cpu" "$run" "$@" | tr -d '\r')
+  [[ ${#values[@]} -eq ${#figures[@]} ]] || { echo "wine_bench: no present times from $1" >&2; exit 1; }
+  for index in "${!figures[@]}"; do runs[$side,${figures[index]}]+=" ${values[index]}"; done
+}
+# present_figure LABEL FIGURE GOAL: the medians of the program's and the
+# floor's runs of FIGURE beside each other, and the runs.
+present_figure() {
+  # shellcheck disable=SC2086 # the runs are words
+  report_ratio "$1" "$(median ${runs[program,$2]})" "$(median ${runs[floor,$2]})" ms "$3"
+  # shellcheck disable=SC2086
+  note "  runs: program" "$(joined ${runs[program,$2]})" ms
+  # shellcheck disable=SC2086
+  note "  runs: floor" "$(joined ${runs[floor,$2]})" ms
+}
+choose_placements
+for place in "${!placement_names[@]}"; do
+  pin_process "${placement_server_cpus[place]}" "$xvfb_pid"
+  cpu=${placement_program_cpus[place]}
+  declare -A runs=()
+  for _ in $(seq "$rounds"); do
+    present_run floor "$cpu" "$build/win32_floor.exe" present "$present_frames"
+    present_run program "$cpu" "$build/velmora_win32_present_bench.exe" "$present_frames"
+  done
+  median_goal_here=- p95_goal_here=-
+  if ((place == goal_placement)); then median_goal_here=$median_goal p95_goal_here=$p95_goal; fi
+  name=${placement_names[place]}
+  echo "$name: ${placement_abouts[place]}, the wineserver beside the program"
+  present_figure "Present, full frame, median, $name" full "$median_goal_here"
+  present_figure "Present, full frame, mean, $name" full_mean -
+  present_figure "Present, full frame, 95th percentile, $name" full_p95 "$p95_goal_here"
+  present_figure "Present, clock tick, median, $name" tick "$median_goal_here"
+  present_figure "Present, clock tick, mean, $name" tick_mean -
+  present_figure "Present, clock tick, 95th percentile, $name" tick_p95 "$p95_goal_here"
+done
+echo "goals checked apart (or on the last placement where the CPUs hold no pair apart)"
+# The rest as the system places it within this script's CPUs.
+taskset -a -p -c "$(awk '/^Cpus_allowed_list:/ { print $2 }' "/proc/$$/status")" "$xvfb_pid" >/dev/null
 
 hz=$(getconf CLK_TCK)
 ticks() { [[ -n $1 ]] && awk '{ print $14 + $15 }' "/proc/$1/stat" || echo 0; }

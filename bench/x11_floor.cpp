@@ -4,8 +4,9 @@
 //
 //   x11_floor present SCALE FRAMES
 //     a 640*SCALE x 480*SCALE window; prints the median time of putting the
-//     whole image and waiting for the server (XSync), and the same for the
-//     clock's box, as "floor-full-ms N" and "floor-clock-tick-ms N".
+//     whole image and waiting for the server's answer to a round trip
+//     (XSync), where the key probe's presentation ends too, and the same for
+//     the clock's box, as "floor-full-ms N" and "floor-clock-tick-ms N".
 //   x11_floor first SCALE TITLE
 //     the window named TITLE shown with one image put, then the clock's box
 //     put once a second until it is ended (SIGTERM): its first frame,

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <charconv>
 #include <chrono>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -16,6 +17,7 @@
 #include "os/safe_file.h"
 #include "runtime/embedding.h"
 #include "runtime/graph.h"
+#include "runtime/host.h"
 #include "runtime/keyboard.h"
 #include "runtime/program_exit.h"
 
@@ -99,35 +101,53 @@ std::int64_t UnixNs() {
   return static_cast<std::int64_t>(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
 }
 
-// The median time of presenting `frames` frames, each after `change` drew
-// on the last one; only the presentation is timed. The median, since on a
-// loaded machine the mean is the load's as much as the presentation's.
+// The medians of presenting `frames` frames, each after `change` drew on
+// the last one: to the frame sent, and to the server's answer to a round
+// trip after it, where the floor's put ends too (bench/x11_floor.cpp); only
+// the presentation is timed. Medians, since on a loaded machine the mean is
+// the load's as much as the presentation's.
+struct PresentTimes {
+  double sent_ms;
+  double shown_ms;
+};
+
+double Median(std::vector<double>& times_ms) {
+  const auto middle = times_ms.begin() + static_cast<std::ptrdiff_t>(times_ms.size() / 2);
+  std::nth_element(times_ms.begin(), middle, times_ms.end());
+  return *middle;
+}
+
 template <typename Change>
-double PresentMs(int frames, Change change) {
+PresentTimes PresentMs(velmora::Host& host, int frames, Change change) {
   using Clock = std::chrono::steady_clock;
-  std::vector<double> times_ms;
+  std::vector<double> sent_ms;
+  std::vector<double> shown_ms;
   for (int frame = 0; frame < frames; ++frame) {
     change(frame);
     const Clock::time_point start = Clock::now();
     velmora::PresentIfChanged();
-    times_ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+    const Clock::time_point sent = Clock::now();
+    host.WaitUntilPresented();
+    const Clock::time_point shown = Clock::now();
+    sent_ms.push_back(std::chrono::duration<double, std::milli>(sent - start).count());
+    shown_ms.push_back(std::chrono::duration<double, std::milli>(shown - start).count());
   }
-  std::nth_element(times_ms.begin(), times_ms.begin() + frames / 2, times_ms.end());
-  return times_ms[static_cast<std::size_t>(frames / 2)];
+  return {Median(sent_ms), Median(shown_ms)};
 }
 
 // A whole new frame each time, and a clock tick: the clock box redrawn with
 // the next second, of which only the changed digits differ, as the program's
 // clock does it (its box and text place from the program's layout).
-void PresentBench(int frames) {
+void PresentBench(velmora::Host& host, int frames) {
   using namespace velmora;
-  const double full_ms = PresentMs(frames, [](int frame) {
+  const PresentTimes full = PresentMs(host, frames, [](int frame) {
     SetFillStyle(1, frame % 2 == 0 ? 1 : 4);
     Bar(0, 0, kScreenWidth - 1, kScreenHeight - 1);
   });
   DrawTestScreen();
   PresentIfChanged();
-  const double tick_ms = PresentMs(frames, [](int frame) {
+  host.WaitUntilPresented();
+  const PresentTimes tick = PresentMs(host, frames, [](int frame) {
     SetFillStyle(1, 7);
     Bar(550, 11, 628, 25);
     SetColor(1);
@@ -144,7 +164,10 @@ void PresentBench(int frames) {
                          '\0'};
     OutTextXY(557, 15, text);
   });
-  std::printf("present-full-ms %.3f\npresent-clock-tick-ms %.4f\n", full_ms, tick_ms);
+  std::printf(
+      "present-full-ms %.3f\npresent-full-sent-ms %.3f\npresent-clock-tick-ms %.4f\n"
+      "present-clock-tick-sent-ms %.4f\n",
+      full.shown_ms, full.sent_ms, tick.shown_ms, tick.sent_ms);
 }
 
 }  // namespace
@@ -171,7 +194,7 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "first-frame-unix-ns %lld\n", static_cast<long long>(UnixNs()));
     }
     if (options.present_frames > 0) {
-      PresentBench(options.present_frames);
+      PresentBench(*host, options.present_frames);
       velmora::CloseGraph();
       return 0;
     }

@@ -58,6 +58,13 @@ class Host {
   // index 0's colour changed), so a host may convert and send only that.
   virtual void Present(const Framebuffer& frame, const Box& changed) = 0;
 
+  // Called by the presentation benchmarks only, after Present: returns once
+  // the display server holds every frame presented so far, so that a timed
+  // presentation ends where a bare client's put and round trip end. The X11
+  // host waits for a round trip; the others return at once (a Win32 program
+  // cannot wait past what its Present does).
+  virtual void WaitUntilPresented() {}
+
   // Why the program waits: for a key (a polling loop or a key read), or for the
   // end of a pause. Only the scripted host cares: a script that has run out
   // while the program waits for a key is an error there.

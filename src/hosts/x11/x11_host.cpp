@@ -135,6 +135,11 @@ void X11Host::Present(const Framebuffer& frame, const Box& changed) {
   Draw(changed);
 }
 
+void X11Host::WaitUntilPresented() {
+  // The server answers a round trip only after every request before it.
+  if (open_ && !DisplayLost()) XSync(display_, False);
+}
+
 void X11Host::Draw(const Box& changed) {
   const FrameImage image = shown_.Image();
   if (presenter_ != nullptr) {

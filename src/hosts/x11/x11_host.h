@@ -57,6 +57,7 @@ class X11Host final : public PosixDesktopHost {
   bool OpenDisplay() override;
   void CloseDisplay() override;
   void Present(const Framebuffer& frame, const Box& changed) override;
+  void WaitUntilPresented() override;
   BuildInfo Build() override;
 
  private:
