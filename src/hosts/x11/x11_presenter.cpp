@@ -17,11 +17,11 @@
 namespace velmora {
 namespace {
 
-// A frame goes out in bands of about this many bytes, at least two, sent
-// together (each flush wakes the server, which a loaded machine makes dear):
-// the next frame's first band then waits only for the server to have copied
-// this frame's first, and is expanded while it copies the rest.
-constexpr std::size_t kBandBytes = 2u << 20;
+// A frame goes out in bands of about this many bytes, at least two, each
+// sent as soon as it is expanded: the server copies one band while the next
+// is expanded, and the next frame's first band waits only for the server to
+// have copied this frame's first.
+constexpr std::size_t kBandBytes = 512u << 10;
 constexpr int kMinBands = 2;
 // The ring of small boxes: the clock's box at scale 4 four times over.
 constexpr std::size_t kRingBytes = std::size_t{256} * 1024;
@@ -197,8 +197,8 @@ void X11Presenter::PutBands(const FrameImage& frame, const Box& box, bool whole)
     XShmPutImage(display_, window_, gc_, image_, put.x1, put.y1, put.x1, put.y1,
                  static_cast<unsigned>(put.Width()), static_cast<unsigned>(put.Height()), True);
     image_segment_.puts.push_back({put, NextRequest(display_) - 1});
+    XFlush(display_);
   }
-  XFlush(display_);
 }
 
 bool X11Presenter::PutThroughRing(const FrameImage& frame, const Box& box, const Box& rect) {
