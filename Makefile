@@ -1,5 +1,5 @@
 # The two front-door commands: `make run` and `make test`.
-.PHONY: run test sanitize debug clang lint bench fuzz soak soak-ci web web-serve web-test package package-check package-chroot fresh-check windows windows-test windows-bench arm-test
+.PHONY: run test sanitize debug lint bench fuzz soak soak-ci web web-serve web-test package package-check package-chroot fresh-check any-machine-check windows windows-test windows-bench arm-test
 
 # Builds the programs only and starts velmora2 in demo/ (log on, a few records).
 # The program's own last line ends the output, with its exit code, rather
@@ -10,35 +10,39 @@ run:
 	cmake --build --preset release --target velmora2 velmora2-config velmora2-replay
 	tools/run-demo.sh build/release/velmora2 demo
 
-# Builds and runs every test, the real-window test under Xvfb included.
+# Builds and runs every test, the real-window tests under Xvfb included.
 test:
 	tools/install-deps.sh run test
 	cmake --preset test
 	cmake --build --preset test
 	ctest --preset release
 
-# The tests once more under AddressSanitizer and UndefinedBehaviorSanitizer.
+# The unit tests and one window smoke test under AddressSanitizer and
+# UndefinedBehaviorSanitizer (the window tests prove the release build's wiring).
 sanitize:
 	tools/install-deps.sh run test
 	cmake --preset sanitize
 	cmake --build --preset sanitize
 	ctest --preset sanitize
 
-# The tests of a Debug build (asserts compiled in) and of a Clang build.
-debug clang:
+# The unit tests of a Debug build (asserts compiled in), built with Clang.
+debug:
 	tools/install-deps.sh run test lint
-	cmake --preset $@
-	cmake --build --preset $@
-	ctest --preset $@
+	cmake --preset debug
+	cmake --build --preset debug
+	ctest --preset debug
 
-# Format, naming and bug checks over the C++ sources, shell lint, layer boundaries.
+# Format, naming and bug checks over the C++ sources, shell lint, layer
+# boundaries. Its compile databases are configured in build/lint/ only, apart
+# from the builds, so that lint can run beside them (CI runs it so).
+LINT_DIR ?= build/lint
 lint:
 	tools/install-deps.sh run test lint windows windows-test web fuzz
-	cmake --preset test
-	cmake --preset windows-test
-	cmake --preset web
-	cmake --preset fuzz
-	tools/lint.sh
+	cmake --preset test -B $(LINT_DIR)/linux
+	cmake --preset windows-test -B $(LINT_DIR)/windows
+	cmake --preset web -B $(LINT_DIR)/web -DVELMORA_WEB_SITE_DIR=$(CURDIR)/$(LINT_DIR)/web-site
+	cmake --preset fuzz -B $(LINT_DIR)/fuzz
+	tools/lint.sh $(LINT_DIR)
 
 # The surface's micro-benchmarks, the listing's redraw beside readdir and
 # qsort, then the window's and velmora2's figures under a virtual X server
@@ -90,6 +94,15 @@ package-check:
 	cmake --preset release
 	cmake --build --preset release
 	tests/package/check_package.sh build/release
+
+# The suite as a background job of an interactive shell, beside X servers on
+# :0-:20, with LANG unset, leaving nothing in /tmp. It takes those displays
+# for a few minutes, so it is run by hand, not in CI.
+any-machine-check:
+	tools/install-deps.sh run test
+	cmake --preset test
+	cmake --build --preset test
+	tests/package/any_machine_check.sh build/release build/any-machine-check
 
 # The .deb installed by apt on a fresh Debian 12 that debootstrap makes, and
 # run there. Needs root and the Debian mirror, so it is run by hand, not in CI.

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -12,6 +13,8 @@
 #include "hosts/sdl/sdl_host.h"
 #include "hosts/x11/x11_host.h"
 #include "support/default_signals.h"
+#include "support/no_terminal.h"
+#include "support/unused_display.h"
 
 namespace velmora {
 namespace {
@@ -86,6 +89,7 @@ TYPED_TEST_SUITE(DesktopHostDeathTest, DesktopHosts);
 TYPED_TEST(DesktopHostDeathTest, ASecondSignalBeforeTheFirstIsTakenEndsTheProcess) {
   EXPECT_EXIT(
       {
+        DetachFromTerminal();
         const DefaultSignals defaults;
         TypeParam host;
         raise(SIGINT);
@@ -111,21 +115,23 @@ TYPED_TEST(DesktopHostTest, TheHandlersBeforeItComeBack) {
 
 // X11's counterparts: the display named and unreachable, none named.
 TEST(X11HostTest, NoDisplayIsOneLineSayingWhy) {
+  const std::string unused = UnusedDisplay();
   const struct {
-    const char* display;
-    const char* reason;
+    std::optional<std::string> display;
+    std::string reason;
   } cases[] = {
-      {nullptr, "DISPLAY is not set"},
+      {std::nullopt, "DISPLAY is not set"},
       {"", "DISPLAY is not set"},
-      {":357\x1b", "cannot connect to display :357?"},
+      {unused, "cannot connect to display " + unused},
+      {unused + "\x1b", "cannot connect to display " + unused + "?"},
   };
   for (const auto& c : cases) {
     const char* saved = getenv("DISPLAY");
     const std::string kept = saved != nullptr ? saved : "";
-    if (c.display == nullptr) {
+    if (!c.display) {
       unsetenv("DISPLAY");
     } else {
-      setenv("DISPLAY", c.display, 1);
+      setenv("DISPLAY", c.display->c_str(), 1);
     }
     {
       X11Host host;

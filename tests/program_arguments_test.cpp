@@ -12,6 +12,7 @@
 
 #include "support/temp_dir.h"
 #include "support/tool_run.h"
+#include "support/unused_display.h"
 #include "version.h"
 
 namespace velmora {
@@ -99,11 +100,14 @@ TEST(ProgramArgumentsTest, NoDisplayIsOneLineNamingTheDisplayAndExitCode2) {
     std::optional<std::string> driver;
     std::string reason;
   };
+  const std::string unused = UnusedDisplay();
+  const std::string other_unused = UnusedDisplay(std::stoi(unused.substr(1)));
   const std::vector<Case> cases = {
       {std::nullopt, std::nullopt, "DISPLAY is not set"},
-      {":359", std::nullopt, "cannot connect to display :359"},
-      {":358", "x11", "cannot connect to display :358"},
-      {":358\n\x1b[2J", std::nullopt, "cannot connect to display :358??[2J"},
+      {unused, std::nullopt, "cannot connect to display " + unused},
+      {other_unused, "x11", "cannot connect to display " + other_unused},
+      {other_unused + "\n\x1b[2J", std::nullopt,
+       "cannot connect to display " + other_unused + "??[2J"},
   };
   const TempDir dir;
   WriteFileBytes(dir / "velmora2.cfg", "\r\nTRUE\r\n");

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # The house style as checks that fail: layer boundaries, clang-format,
 # clang-tidy (bug-finding checks and naming) and shellcheck.
-# usage: tools/lint.sh   (after `cmake --preset` release, windows, web and fuzz: their compile
-# databases)
+# usage: tools/lint.sh [LINT_DIR]   (after `cmake --preset` test, windows-test, web and fuzz
+# with -B LINT_DIR/linux, /windows, /web and /fuzz: their compile databases; make lint does so)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+lint_dir=${1:-build/lint}
 
 status=0
 fail() {
@@ -84,7 +85,7 @@ done < <(grep -rnE 'fopen\s*\([^;]*"[wa]|std::ofstream|std::fstream|CREATE_ALWAY
 
 # Nothing below the hosts, nor main and the tools, compiles with a window
 # system's include path, nor the X11 host with SDL's.
-python3 - build/release/compile_commands.json <<'PYTHON' || fail "an include path of SDL or X11 outside its host"
+python3 - "$lint_dir/linux/compile_commands.json" <<'PYTHON' || fail "an include path of SDL or X11 outside its host"
 import json, re, sys
 bad = False
 for entry in json.load(open(sys.argv[1])):
@@ -109,7 +110,8 @@ clang-format-14 --dry-run --Werror "${cxx_files[@]}" || fail "clang-format: file
 tidy() {  # BUILD_DIR FILE... (extra clang-tidy arguments in tidy_args)
   local build=$1 log=$1/clang-tidy.log
   shift
-  run-clang-tidy-14 -quiet -p "$build" "${tidy_args[@]}" "${@/#/$PWD/}" >"$log" 2>&1 ||
+  # As many at once as this process may use cores (run-clang-tidy counts the machine's).
+  run-clang-tidy-14 -quiet -j "$(nproc)" -p "$build" "${tidy_args[@]}" "${@/#/$PWD/}" >"$log" 2>&1 ||
     { cat "$log"; fail "clang-tidy in $build"; }
 }
 windows_only='^(src/(hosts|os)/win32/|tests/win32_listing_test|tests/e2e/(console_text|shortcut_info|clipboard_text)|bench/win32_)'
@@ -118,24 +120,24 @@ web_only='^(src/hosts/web/|src/main_web)'
 mapfile -t linux_files < <(git ls-files 'src/*.cpp' 'tools/*.cpp' 'tests/*.cpp' 'bench/*.cpp' \
   'fuzz/*.cpp' | grep -vE "$windows_only|$web_only|^fuzz/")
 tidy_args=()
-tidy build/release "${linux_files[@]}"
+tidy "$lint_dir/linux" "${linux_files[@]}"
 
 mapfile -t windows_files < <(git ls-files 'src/*.cpp' 'tests/*.cpp' 'bench/*.cpp' | grep -E "$windows_only")
 cxx_headers=$(x86_64-w64-mingw32-g++-posix -E -x c++ - -v </dev/null 2>&1 | sed -n 's@^ \(/.*/include/c++.*\)@\1@p')
 tidy_args=(-extra-arg=--target=x86_64-w64-mingw32)
 while read -r dir; do tidy_args+=("-extra-arg=-isystem$dir"); done <<<"$cxx_headers"
-tidy build/windows "${windows_files[@]}"
+tidy "$lint_dir/windows" "${windows_files[@]}"
 
 mapfile -t web_files < <(git ls-files 'src/*.cpp' | grep -E "$web_only")
 sysroot="$(em-config CACHE)/sysroot"
 tidy_args=(-extra-arg=--target=wasm32-unknown-emscripten "-extra-arg=--sysroot=$sysroot"
   "-extra-arg=-isystem$sysroot/include/compat" -extra-arg=-D__EMSCRIPTEN__ -extra-arg=-DEMSCRIPTEN
   -extra-arg=-D_LIBCPP_ABI_VERSION=2)
-tidy build/web-build "${web_files[@]}"
+tidy "$lint_dir/web" "${web_files[@]}"
 
 mapfile -t fuzz_files < <(git ls-files 'fuzz/*.cpp')
 tidy_args=()
-tidy build/fuzz "${fuzz_files[@]}"
+tidy "$lint_dir/fuzz" "${fuzz_files[@]}"
 
 mapfile -t scripts < <(git ls-files '*.sh' .ci/run)
 shellcheck -x "${scripts[@]}" || fail "shellcheck"

@@ -16,10 +16,17 @@
 #
 # BREAK_WM runs the break cases once more under that window manager.
 #
-# usage: run_window_test.sh VELMORA2 VELMORA2_REPLAY E2E_DIR [WORK_DIR [WxH [RUNNER [WM [BREAK_WM]]]]]
+# PART chooses what runs: "all" (the default); "scaled", what the screen's
+# size changes, for a second screen after a run of all on the frame's size:
+# the sessions of both layouts (the every-key session tests keys, the same at
+# any scale) and the break cases in fullscreen, then BREAK_WM's whole table;
+# "smoke", one session and a few breaks of each kind (a signal, the window
+# closed, the display lost), for an instrumented build.
+#
+# usage: run_window_test.sh VELMORA2 VELMORA2_REPLAY E2E_DIR [WORK_DIR [WxH [RUNNER [WM [BREAK_WM [PART]]]]]]
 set -euo pipefail
 
-usage="usage: run_window_test.sh VELMORA2 VELMORA2_REPLAY E2E_DIR [WORK_DIR [WxH [RUNNER [WM [BREAK_WM]]]]]"
+usage="usage: run_window_test.sh VELMORA2 VELMORA2_REPLAY E2E_DIR [WORK_DIR [WxH [RUNNER [WM [BREAK_WM [PART]]]]]]"
 program=$(realpath "${1:?$usage}")
 replay=$(realpath "${2:?$usage}")
 readonly here=${3:?$usage}
@@ -47,6 +54,8 @@ source "$(dirname "$0")/virtual_display.sh"
 require_tools "run_window_test (skipped)" "$skip" Xvfb xdotool xwd convert compare
 wm=${7:-}
 readonly break_wm=${8:-}
+readonly part=${9:-all}
+[[ $part == all || $part == scaled || $part == smoke ]] || fail "no part \"$part\"; $usage"
 for tool in "$wm" "$break_wm"; do
   [[ -z $tool ]] || require_tools "run_window_test (skipped)" "$skip" "$tool" xprop
 done
@@ -100,11 +109,13 @@ run_session() {
     case $step in
       keys:*)
         local words=${step#keys:}
-        local word
+        local word names=()
         for word in $words; do
-          xdotool key --delay 40 "${word%%=*}"
+          names+=("${word%%=*}")
           script+=("${word#*=}")
         done
+        # One xdotool for the step's keys: a process for each cost seconds.
+        xdotool key --delay 40 "${names[@]}"
         sleep 0.4
         ;;
       shot:*)
@@ -142,18 +153,20 @@ run_session() {
 
 # Log layout with a password: the gate, the menus with arrows, the submenu, a
 # box, Esc, a refused exit and a confirmed one. xdotool names=script words.
-run_session log_with_password "$here/log_with_password" \
-  shot:gate \
-  "keys:H=H e=e s=s l=l o=o 1=1 x=x BackSpace=Backspace" shot:typed \
-  "keys:Return=Enter" shot:menu \
-  "keys:Right=Right Right=Right" shot:right \
-  "keys:i=i" shot:submenu \
-  "keys:Down=Down Return=Enter" shot:about \
-  "keys:Escape=Esc" shot:back \
-  "keys:Escape=Esc" shot:closed \
-  "keys:F10=F10" shot:question \
-  "keys:n=n" shot:refused \
-  "keys:F10=F10 a=a"
+if [[ $part != smoke ]]; then
+  run_session log_with_password "$here/log_with_password" \
+    shot:gate \
+    "keys:H=H e=e s=s l=l o=o 1=1 x=x BackSpace=Backspace" shot:typed \
+    "keys:Return=Enter" shot:menu \
+    "keys:Right=Right Right=Right" shot:right \
+    "keys:i=i" shot:submenu \
+    "keys:Down=Down Return=Enter" shot:about \
+    "keys:Escape=Esc" shot:back \
+    "keys:Escape=Esc" shot:closed \
+    "keys:F10=F10" shot:question \
+    "keys:n=n" shot:refused \
+    "keys:F10=F10 a=a"
+fi
 
 # Listing layout without a password: the author box by its letter.
 run_session listing "$here/listing" \
@@ -166,19 +179,21 @@ run_session listing "$here/listing" \
 # way each reaches the program: Enter on each title, both cases of each
 # letter, the scan codes that stand for letters (End, F7, Ctrl+F4, Alt+F8,
 # Alt+F7), and keys that only repaint.
-run_session every_key "$here/listing" \
-  "keys:Return=Enter Right=Right Return=Enter Right=Right Return=Enter Right=Right Right=Right" \
-  "keys:Return=Enter Escape=Esc Return=Enter" shot:enter_question \
-  "keys:alt+F7=Alt+F7" shot:alt_f7_refused \
-  "keys:Left=Left Return=Enter Up=Up" shot:up_wrapped \
-  "keys:Return=Enter" shot:enter_author \
-  "keys:Escape=Esc Down=Down Return=Enter shift+h=H h=h" shot:h_moved_up \
-  "keys:shift+p=P p=p shift+p=P Return=Enter Escape=Esc End=End Escape=Esc shift+o=O Escape=Esc" \
-  "keys:o=o Escape=Esc F7=F7 Escape=Esc ctrl+F4=Ctrl+F4 Escape=Esc alt+F8=Alt+F8" shot:alt_f8_about \
-  "keys:Escape=Esc shift+a=A Escape=Esc a=a Escape=Esc Escape=Esc" shot:submenu_closed \
-  "keys:shift+i=I Escape=Esc shift+d=D shift+m=M shift+k=K" shot:letters_ignored \
-  "keys:shift+u=U shift+n=N" shot:shift_n_refused \
-  "keys:u=u F7=F7"
+if [[ $part == all ]]; then
+  run_session every_key "$here/listing" \
+    "keys:Return=Enter Right=Right Return=Enter Right=Right Return=Enter Right=Right Right=Right" \
+    "keys:Return=Enter Escape=Esc Return=Enter" shot:enter_question \
+    "keys:alt+F7=Alt+F7" shot:alt_f7_refused \
+    "keys:Left=Left Return=Enter Up=Up" shot:up_wrapped \
+    "keys:Return=Enter" shot:enter_author \
+    "keys:Escape=Esc Down=Down Return=Enter shift+h=H h=h" shot:h_moved_up \
+    "keys:shift+p=P p=p shift+p=P Return=Enter Escape=Esc End=End Escape=Esc shift+o=O Escape=Esc" \
+    "keys:o=o Escape=Esc F7=F7 Escape=Esc ctrl+F4=Ctrl+F4 Escape=Esc alt+F8=Alt+F8" shot:alt_f8_about \
+    "keys:Escape=Esc shift+a=A Escape=Esc a=a Escape=Esc Escape=Esc" shot:submenu_closed \
+    "keys:shift+i=I Escape=Esc shift+d=D shift+m=M shift+k=K" shot:letters_ignored \
+    "keys:shift+u=U shift+n=N" shot:shift_n_refused \
+    "keys:u=u F7=F7"
+fi
 
 # run_break NAME CONFIG KEYS ACTION [IGNORED]: the program in CONFIG's folder
 # (started with the signal IGNORED ignored, when given), KEYS typed to reach
@@ -198,11 +213,14 @@ run_break() {
     exec "${runner[@]}" "$program"
   ) >"$dir/real.out" 2>"$dir/real.err" &
   program_pid=$!
-  local window key
+  local window
   window=$(wait_for_window "$title") || fail "break $name: no window (see $dir/real.err)"
   sleep 0.3
-  for key in $keys; do xdotool key --delay 40 "$key"; done
-  [[ -z $keys ]] || sleep 0.4
+  if [[ -n $keys ]]; then
+    # shellcheck disable=SC2086 # the keys are words
+    xdotool key --delay 40 $keys
+    sleep 0.4
+  fi
   break_at=$EPOCHREALTIME
   "$action" "$program_pid" "$window"
   for _ in $(seq 80); do
@@ -291,10 +309,16 @@ kill_server_at_close() {
 # Under wine the window's close only, in every screen.
 listing=$here/listing
 with_password=$here/log_with_password
+# BREAKS: "all", "fullscreen" (those the screen's size can change) or "smoke".
 run_breaks() {
+  local breaks=$1
   while IFS='|' read -r name config keys action ignored; do
     [[ -n $name ]] || continue
     if [[ ${#runner[@]} -gt 0 && $action != close_politely ]]; then continue; fi
+    case $breaks in
+      fullscreen) [[ $keys == *alt+Return* ]] || continue ;;
+      smoke) [[ " close_menu interrupt kill_client kill_server " == *" $name "* ]] || continue ;;
+    esac
     run_break "$name" "$config" "$keys" "$action" "$ignored"
   done <<CASES
 close_gate|$with_password||close_politely
@@ -316,9 +340,13 @@ kill_server_in_fullscreen|$listing|alt+Return|kill_server
 kill_server_at_close|$listing|i a|kill_server_at_close
 CASES
 }
-run_breaks
+case $part in
+  all) run_breaks all ;;
+  scaled) run_breaks fullscreen ;;
+  smoke) run_breaks smoke ;;
+esac
 if [[ -n $break_wm ]]; then
   wm=$break_wm
   start_wm
-  run_breaks
+  run_breaks all
 fi

@@ -177,7 +177,13 @@ done
 shot_texts=()
 while read -r name; do shot_texts+=("$work/replay/$name.txt"); done < <(grep -oE 'shot:.+$' "$recorded" | cut -d: -f2)
 # The clock shows again only at its next second after a screen is drawn.
-mask_clock() { sed -E 's/ +[█▓▒░]  [0-9]{2}:[0-9]{2}:[0-9]{2}$//'; }
+# The glyph as alternatives, not a bracket expression: outside a UTF-8 locale
+# sed reads a bracket's characters as single bytes, and the clock went unmasked.
+mask_clock() { sed -E 's/ +(█|▓|▒|░)  [0-9]{2}:[0-9]{2}:[0-9]{2}$//'; }
+for locale in C C.UTF-8; do
+  [[ $(LC_ALL=$locale mask_clock <<<"Soubor   ▒  23:59:07") == Soubor ]] ||
+    fail "the clock's mask does not take the clock away under LC_ALL=$locale"
+done
 for index in 0 1; do
   copied=$work/${copies[$index]}.copied
   expected=${shot_texts[$((index * 2 + 1))]}

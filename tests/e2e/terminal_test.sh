@@ -34,19 +34,20 @@ done
 
 # shellcheck source=tests/e2e/virtual_display.sh
 source "$(dirname "$0")/virtual_display.sh"
-readonly socket="velmora-terminal-$$"
+# The server's socket in the work folder, not in /tmp/tmux-UID, which would stay.
+readonly socket=$work/tmux.sock
 stop_all() {
-  tmux -L "$socket" kill-server 2>/dev/null || true
+  tmux -S "$socket" kill-server 2>/dev/null || true
   stop_processes
 }
 trap stop_all EXIT
 start_virtual_display 640x480x24 "$work" || fail "Xvfb did not start (see $work/xvfb.log)"
 
 cp -r "$here/listing" "$work/run"
-tmux -L "$socket" -f /dev/null new-session -d -x 100 -y 30 -e "DISPLAY=$DISPLAY" \
+tmux -S "$socket" -f /dev/null new-session -d -x 100 -y 30 -e "DISPLAY=$DISPLAY" \
   -e "SDL_VIDEODRIVER=x11" "bash --norc --noprofile"
-tmux -L "$socket" send-keys -l "PS1='$ '"
-tmux -L "$socket" send-keys Enter
+tmux -S "$socket" send-keys -l "PS1='$ '"
+tmux -S "$socket" send-keys Enter
 
 # start_in_pane CASE: velmora2 started in the pane, the terminal's settings
 # saved before and after it, its exit code kept; waits for its window.
@@ -54,8 +55,8 @@ start_in_pane() {
   rm -f "$work/code" "$work/before" "$work/after"
   local command="stty -a >'$work/before'; cd '$work/run'; '$program';"
   command+=" echo \"code=\$?\" >'$work/code'; stty -a >'$work/after'"
-  tmux -L "$socket" send-keys -l "$command"
-  tmux -L "$socket" send-keys Enter
+  tmux -S "$socket" send-keys -l "$command"
+  tmux -S "$socket" send-keys Enter
   wait_for_window "$title" >/dev/null || fail "$1: no window"
   sleep 0.5
 }
@@ -70,9 +71,9 @@ ended() {
 }
 
 start_in_pane "Ctrl+C"
-tmux -L "$socket" send-keys C-c
+tmux -S "$socket" send-keys C-c
 ended || fail "velmora2 did not end on Ctrl+C"
-tmux -L "$socket" capture-pane -p -S - >"$work/pane"
+tmux -S "$socket" capture-pane -p -S - >"$work/pane"
 
 [[ $(cat "$work/code") == "code=255" ]] || fail "exit code $(cat "$work/code"), not 255"
 carets=$(grep -o '\^C' "$work/pane" | wc -l)
@@ -85,7 +86,7 @@ echo "terminal_test: Ctrl+C shows ^C once, exit code 255, stty -a unchanged: ok"
 # lines joined, shows it.
 pane_shows() {
   for _ in $(seq 600); do
-    tmux -L "$socket" capture-pane -p -J -S - | grep -qF "$1" && return 0
+    tmux -S "$socket" capture-pane -p -J -S - | grep -qF "$1" && return 0
     sleep 0.025
   done
   return 1
@@ -105,18 +106,18 @@ for case in "1 velmora2.cfg is missing" "2 no display could be opened"; do
   rm -f "$work/code" "$work/before" "$work/after"
   command="stty -a >'$work/before'; env $no_display HOME='$home' LC_ALL=C.UTF-8 LANGUAGE="
   command+=" '$launcher'; echo \"code=\$?\" >'$work/code'; stty -a >'$work/after'"
-  tmux -L "$socket" send-keys -l "$command"
-  tmux -L "$socket" send-keys Enter
+  tmux -S "$socket" send-keys -l "$command"
+  tmux -S "$socket" send-keys Enter
   pane_shows "Velmora II ended with code $code ($reason). Data folder: $data_dir. Press a key to close." ||
     fail "launcher, code $code: no line saying so (see $work/pane-$code)"
   sleep 0.3
   [[ ! -e $work/code ]] || fail "launcher, code $code: ended without waiting for a key"
-  tmux -L "$socket" send-keys x
+  tmux -S "$socket" send-keys x
   for _ in $(seq 600); do
     [[ -s $work/after ]] && break
     sleep 0.025
   done
-  tmux -L "$socket" capture-pane -p -J -S - >"$work/pane-$code"
+  tmux -S "$socket" capture-pane -p -J -S - >"$work/pane-$code"
   [[ -s $work/after ]] || fail "launcher, code $code: a key did not end it"
   [[ $(cat "$work/code") == "code=$code" ]] || fail "launcher: $(cat "$work/code"), not $code"
   diff -u "$work/before" "$work/after" >"$work/stty-$code.diff" ||
@@ -140,11 +141,11 @@ unshare -m true 2>/dev/null && can_mount=1
 # kept in $work/code.
 in_pane() {
   rm -f "$work/code"
-  tmux -L "$socket" send-keys -l "clear; tmux -L '$socket' clear-history"
-  tmux -L "$socket" send-keys Enter
+  tmux -S "$socket" send-keys -l "clear; tmux -S '$socket' clear-history"
+  tmux -S "$socket" send-keys Enter
   sleep 0.2
-  tmux -L "$socket" send-keys -l "$1; echo \"code=\$?\" >'$work/code'"
-  tmux -L "$socket" send-keys Enter
+  tmux -S "$socket" send-keys -l "$1; echo \"code=\$?\" >'$work/code'"
+  tmux -S "$socket" send-keys Enter
 }
 
 # command_ended: true once the command in the pane has ended, within 15 s.
@@ -207,10 +208,10 @@ CASE
     pane_shows "Press a key to close." || fail "launcher, $name: it does not ask for a key"
     sleep 0.3
     [[ ! -e $work/code ]] || fail "launcher, $name: ended without waiting for a key"
-    tmux -L "$socket" send-keys x
+    tmux -S "$socket" send-keys x
   fi
   command_ended || fail "launcher, $name: did not end"
-  tmux -L "$socket" capture-pane -p -J -S - >"$work/pane-launch"
+  tmux -S "$socket" capture-pane -p -J -S - >"$work/pane-launch"
   [[ $(cat "$work/code") == "code=$code" ]] || fail "launcher, $name: $(cat "$work/code"), not $code"
   eval "$check" || fail "launcher, $name: afterwards not $check (see $work)"
   echo "terminal_test: launcher, $name: ok"
@@ -242,9 +243,9 @@ for case in "Ctrl+C 130" "SIGHUP 129"; do
     sleep 0.025
   done
   sleep 0.2
-  pane_shell=$(tmux -L "$socket" display -p '#{pane_pid}')
+  pane_shell=$(tmux -S "$socket" display -p '#{pane_pid}')
   if [[ $how == Ctrl+C ]]; then
-    tmux -L "$socket" send-keys C-c
+    tmux -S "$socket" send-keys C-c
   else
     kill -HUP -- "-$(foreground_job "$pane_shell")"
   fi
@@ -285,13 +286,13 @@ echo "terminal_test: launcher with neither a terminal nor a display says so: ok"
 
 # The X server ended while velmora2 waits in the pane: the break path too, and
 # the terminal as it was (last: the display is gone afterwards).
-carets_before=$(tmux -L "$socket" capture-pane -p -S - | { grep -o '\^C' || true; } | wc -l)
+carets_before=$(tmux -S "$socket" capture-pane -p -S - | { grep -o '\^C' || true; } | wc -l)
 start_in_pane "server ended"
 kill "$xvfb_pid"
 xvfb_pid=""
 ended_ok=0
 ended && ended_ok=1
-tmux -L "$socket" capture-pane -p -S - >"$work/pane-server"
+tmux -S "$socket" capture-pane -p -S - >"$work/pane-server"
 ((ended_ok)) || fail "velmora2 did not end when the X server did"
 [[ $(cat "$work/code") == "code=255" ]] || fail "server ended: $(cat "$work/code"), not 255"
 carets=$(grep -o '\^C' "$work/pane-server" | wc -l)

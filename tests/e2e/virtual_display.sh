@@ -24,25 +24,63 @@ wait_for() {
   return 1
 }
 
-# start_virtual_display WxHxDEPTH WORK_DIR [XVFB_OPTION...]: starts Xvfb on a
-# free display and points DISPLAY and SDL at it; returns 1 when it did not
-# come up. No reset
-# when the last client leaves: a client that connects during one (the next
-# program of a test, right after a screenshot tool) is refused, one in three
-# on a busy core.
-start_virtual_display() {
-  local screen=$1 dir=$2
-  shift 2
-  rm -f "$dir/display"
-  Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp -noreset "$@" 3>"$dir/display" \
-    2>"$dir/xvfb.log" &
-  xvfb_pid=$!
-  for _ in $(seq 100); do
-    [[ -s $dir/display ]] && break
-    sleep 0.05
+# The displays the tests take come from a private high range, far from the
+# low numbers of a desktop, a remote session or Xvfb -displayfd elsewhere.
+virtual_display_first=36000
+virtual_display_count=20000
+virtual_display_numbers=()
+
+# display_free NUMBER: nothing of display NUMBER is there, not even an abstract
+# socket (another container's server shows only that, and Xlib tries it first).
+display_free() {
+  [[ ! -e /tmp/.X11-unix/X$1 && ! -e /tmp/.X$1-lock ]] &&
+    ! awk -v name="@/tmp/.X11-unix/X$1" '$8 == name {found = 1} END {exit !found}' /proc/net/unix
+}
+
+# display_owned_by NUMBER PID: every socket that listens for display NUMBER is
+# one of PID's, so a client that connects there reaches that server.
+display_owned_by() {
+  local sockets inodes
+  sockets=$(find "/proc/$2/fd" -lname 'socket:*' -printf '%l\n' 2>/dev/null) || return 1
+  inodes=$(awk -v a="@/tmp/.X11-unix/X$1" -v f="/tmp/.X11-unix/X$1" '$8 == a || $8 == f {print $7}' \
+    /proc/net/unix)
+  [[ -n $inodes ]] || return 1
+  local inode
+  for inode in $inodes; do
+    grep -qxF "socket:[$inode]" <<<"$sockets" || return 1
   done
-  [[ -s $dir/display ]] || return 1
-  DISPLAY=":$(cat "$dir/display")"
+}
+
+# start_virtual_display WxHxDEPTH WORK_DIR [XVFB_OPTION...]: starts Xvfb on a
+# display of the private range that is free and, once up, answered by this
+# Xvfb alone; points DISPLAY and SDL at it. Returns 1 when none came up. No
+# reset when the last client leaves: a client that connects during one (the
+# next program of a test, right after a screenshot tool) is refused, one in
+# three on a busy core.
+start_virtual_display() {
+  local screen=$1 dir=$2 number
+  shift 2
+  for _ in $(seq 20); do
+    number=$((virtual_display_first + (RANDOM * 32768 + RANDOM) % virtual_display_count))
+    display_free "$number" || continue
+    rm -f "$dir/display"
+    Xvfb ":$number" -displayfd 3 -screen 0 "$screen" -nolisten tcp -noreset "$@" 3>"$dir/display" \
+      2>"$dir/xvfb.log" &
+    xvfb_pid=$!
+    virtual_display_numbers+=("$number")
+    for _ in $(seq 100); do
+      [[ -s $dir/display ]] && break
+      kill -0 "$xvfb_pid" 2>/dev/null || break
+      sleep 0.05
+    done
+    [[ -s $dir/display ]] && display_owned_by "$number" "$xvfb_pid" && break
+    # Taken meanwhile, or not up: the next number.
+    kill "$xvfb_pid" 2>/dev/null || true
+    wait "$xvfb_pid" 2>/dev/null || true
+    xvfb_pid=""
+  done
+  [[ -n $xvfb_pid ]] || return 1
+  DISPLAY=":$number"
   export DISPLAY
   export SDL_VIDEODRIVER=x11
   # Under the leak checker: libdbus, which SDL opens with the video subsystem,
@@ -125,5 +163,27 @@ EOF
 
 stop_processes() {
   if [[ -n $program_pid ]]; then kill "$program_pid" 2>/dev/null || true; fi
-  if [[ -n $xvfb_pid ]]; then kill "$xvfb_pid" 2>/dev/null || true; fi
+  if [[ -n $xvfb_pid ]]; then
+    # Continued too: a server a break case stopped takes no SIGTERM until then.
+    kill "$xvfb_pid" 2>/dev/null || true
+    kill -CONT "$xvfb_pid" 2>/dev/null || true
+    wait "$xvfb_pid" 2>/dev/null || true
+    xvfb_pid=""
+  fi
+  remove_stale_displays
+}
+
+# A server killed with SIGKILL (a break case, a test's own end) leaves its
+# socket, and without -displayfd its lock, in /tmp: removed once nothing listens
+# there any more, for each display this script started.
+remove_stale_displays() {
+  local number
+  for number in "${virtual_display_numbers[@]}"; do
+    awk -v f="/tmp/.X11-unix/X$number" '$8 == f {found = 1} END {exit !found}' /proc/net/unix &&
+      continue
+    rm -f "/tmp/.X11-unix/X$number"
+    if [[ -e /tmp/.X$number-lock ]] && ! kill -0 "$(tr -d ' ' <"/tmp/.X$number-lock")" 2>/dev/null; then
+      rm -f "/tmp/.X$number-lock"
+    fi
+  done
 }
