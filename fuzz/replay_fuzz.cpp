@@ -44,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   using namespace velmora;
   namespace fs = std::filesystem;
   static const fs::path session = [] {
-    const fs::path dir = fuzz::RunDir() / "session";
+    fs::path dir = fuzz::RunDir() / "session";
     fs::create_directories(dir / "ZAZNAMY");
     for (const char* name : {"CENIK.TXT", "a long record name.txt", "zapis.dat"}) {
       fuzz::WriteBytes(dir / "ZAZNAMY" / name, "x");
@@ -67,6 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                     out.string(),      "--script", script.string()};
   if (no_display) words.emplace_back("--no-display");
   std::vector<char*> argv;
+  argv.reserve(words.size() + 1);
   for (std::string& word : words) argv.push_back(word.data());
   argv.push_back(nullptr);
   const fs::path before = fs::current_path();

@@ -14,10 +14,12 @@ namespace {
 // the order they were drawn, whatever else of it repeats.
 TEST(GlyphLogTest, RepeatsLeaveTheNewestCopyOfEachGlyphInDrawingOrder) {
   const std::vector<std::uint8_t> pixels(std::size_t{kScreenWidth} * kScreenHeight, 0);
+  // Enough to make the log drop its repeats at the last one, with place,
+  // code and colour repeating at different periods.
+  constexpr int kGlyphCount = 4096;
   std::vector<DrawnGlyph> drawn;
-  // Enough to make the log drop its repeats at the last one (4096 glyphs),
-  // with place, code and colour repeating at different periods.
-  for (int i = 0; i < 4096; ++i) {
+  drawn.reserve(kGlyphCount);
+  for (int i = 0; i < kGlyphCount; ++i) {
     drawn.push_back({static_cast<std::int16_t>(i % 50 * 8), static_cast<std::int16_t>(i % 7 * 8),
                      static_cast<std::uint8_t>('A' + i % 3), static_cast<std::uint8_t>(1 + i % 2)});
   }

@@ -22,8 +22,6 @@
 namespace velmora {
 namespace {
 
-namespace fs = std::filesystem;
-
 class LibpngTest : public ::testing::Test {
  protected:
   TempDir dir_;
@@ -95,6 +93,7 @@ TEST_F(LibpngTest, ReadsPalettePngsOfEveryBitDepth) {
     constexpr int kWidth = 19;
     constexpr int kHeight = 14;
     std::vector<std::uint8_t> indices;
+    indices.reserve(std::size_t{kWidth} * kHeight);
     for (int i = 0; i < kWidth * kHeight; ++i) {
       indices.push_back(static_cast<std::uint8_t>((i * 7) % c.colormap_entries));
     }

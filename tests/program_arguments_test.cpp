@@ -54,8 +54,8 @@ TEST(ProgramArgumentsTest, OtherArgumentsAreIgnored) {
 class ScopedEnvironment {
  public:
   explicit ScopedEnvironment(
-      std::vector<std::pair<std::string, std::optional<std::string>>> values) {
-    for (auto& [name, value] : values) {
+      const std::vector<std::pair<std::string, std::optional<std::string>>>& values) {
+    for (const auto& [name, value] : values) {
       const char* before = getenv(name.c_str());
       saved_.emplace_back(name, before ? std::optional<std::string>(before) : std::nullopt);
       Set(name, value);

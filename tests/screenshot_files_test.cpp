@@ -26,7 +26,7 @@ TEST(ScreenshotFilesTest, PicturesFolderFollowsUserDirsLikeXdgUserDir) {
     const char* label;
     std::string user_dirs;
     std::filesystem::path folder;
-    std::string unused = "";  // the value of an entry that was not used
+    std::string unused{};  // the value of an entry that was not used
   };
   const std::vector<Case> cases = {
       {"no file", "", "/home/jana/Pictures"},

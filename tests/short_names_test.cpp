@@ -99,8 +99,10 @@ TEST(ShortNamesTest, BasesMeetOnceShortened) {
 }
 
 TEST(ShortNamesTest, ManySimilarNamesStayUniqueAndShort) {
+  constexpr int kNumberedNames = 1200;
   std::vector<std::string> host_names;
-  for (int i = 0; i < 1200; ++i)
+  host_names.reserve(kNumberedNames + 2);
+  for (int i = 0; i < kNumberedNames; ++i)
     host_names.push_back("document number " + std::to_string(i) + ".txt");
   host_names.push_back("DOCUME~7.TXT");
   host_names.push_back("DOCU~100.TXT");
@@ -118,8 +120,12 @@ TEST(ShortNamesTest, ManySimilarNamesStayUniqueAndShort) {
 // Past the last numbered tail a name gets a hashed one; a small limit stands
 // in for the ten million names it takes to get there for real.
 TEST(ShortNamesTest, StayEightDotThreeAndUniquePastTheNumberedTails) {
+  constexpr int kRecordNames = 400;
   std::vector<std::string> host_names;
-  for (int i = 0; i < 400; ++i) host_names.push_back("record " + std::to_string(i) + ".txt");
+  host_names.reserve(kRecordNames + 2);
+  for (int i = 0; i < kRecordNames; ++i) {
+    host_names.push_back("record " + std::to_string(i) + ".txt");
+  }
   host_names.push_back("RE~5.TXT");
   host_names.push_back("plain.txt");
   const std::regex numbered("R?E?C?O?R?D?~([0-9]+)\\.TXT");
@@ -130,7 +136,7 @@ TEST(ShortNamesTest, StayEightDotThreeAndUniquePastTheNumberedTails) {
     EXPECT_EQ(std::set<std::string>(short_names.begin(), short_names.end()).size(),
               host_names.size());
     int hashed_count = 0;
-    for (std::size_t i = 0; i < 400; ++i) {
+    for (std::size_t i = 0; i < std::size_t{kRecordNames}; ++i) {
       std::smatch number;
       if (std::regex_match(short_names[i], number, numbered)) {
         EXPECT_LE(std::stoi(number[1]), last_numbered_tail) << short_names[i];
@@ -139,9 +145,9 @@ TEST(ShortNamesTest, StayEightDotThreeAndUniquePastTheNumberedTails) {
         ++hashed_count;
       }
     }
-    EXPECT_GE(hashed_count, 400 - last_numbered_tail);
-    EXPECT_EQ(short_names[400], "RE~5.TXT");
-    EXPECT_EQ(short_names[401], "PLAIN.TXT");
+    EXPECT_GE(hashed_count, kRecordNames - last_numbered_tail);
+    EXPECT_EQ(short_names[kRecordNames], "RE~5.TXT");
+    EXPECT_EQ(short_names[kRecordNames + 1], "PLAIN.TXT");
     std::vector<std::string> reversed(host_names.rbegin(), host_names.rend());
     std::vector<std::string> reversed_names = ShortNames(reversed, last_numbered_tail);
     std::reverse(reversed_names.begin(), reversed_names.end());

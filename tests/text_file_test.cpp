@@ -39,6 +39,7 @@ class TextFileTest : public ::testing::Test {
 
   std::vector<std::string> ReadLines(int count) {
     std::vector<std::string> lines;
+    lines.reserve(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i) lines.emplace_back(ReadTextLine(file_).View());
     return lines;
   }

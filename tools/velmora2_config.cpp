@@ -107,7 +107,7 @@ std::string ReadPassword(bool from_stdin) {
   if (!first) throw Failure{Tr("cannot read the password from the terminal")};
   const auto second = ReadHiddenLine(Tr("Password again: "));
   if (!second) throw Failure{Tr("cannot read the password from the terminal")};
-  const std::string password = CheckedLine(*first);
+  std::string password = CheckedLine(*first);
   if (password != CheckedLine(*second)) {
     throw Failure{Tr("the two passwords differ; nothing written")};
   }

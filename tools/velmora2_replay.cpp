@@ -318,7 +318,7 @@ void CheckNotes(const ScriptNotes& notes) {
 
 std::filesystem::path PrepareOutDir(const std::string& out_dir) {
   std::error_code error;
-  const std::filesystem::path path = std::filesystem::absolute(out_dir, error);
+  std::filesystem::path path = std::filesystem::absolute(out_dir, error);
   if (!error) std::filesystem::create_directories(path, error);
   if (error)
     throw Failure{kCannotWrite, Fill(Tr("cannot make {1}: {2}"), {out_dir, error.message()})};

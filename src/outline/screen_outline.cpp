@@ -54,6 +54,7 @@ std::vector<Phrase> PhrasesIn(std::span<const TextLine> lines, const Box& box) {
 
 std::vector<std::string> TextsOf(const std::vector<Phrase>& phrases) {
   std::vector<std::string> texts;
+  texts.reserve(phrases.size());
   for (const Phrase& phrase : phrases) texts.push_back(phrase.text);
   return texts;
 }

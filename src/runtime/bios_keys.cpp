@@ -90,12 +90,12 @@ std::string NameOfStroke(KeyStroke stroke) {
   for (const std::string_view prefix : {"", "Shift+", "Ctrl+", "Alt+"}) {
     for (const BiosKey& key : kBiosKeys) {
       if (key.name.empty() || key.name.size() == 1) continue;
-      const std::string name = std::string(prefix) + std::string(key.name);
+      std::string name = std::string(prefix) + std::string(key.name);
       if (same_bytes(KeyByName(name))) return name;
     }
     for (const BiosKey& key : kBiosKeys) {
       if (key.name.size() != 1) continue;
-      const std::string name = std::string(prefix) + std::string(key.name);
+      std::string name = std::string(prefix) + std::string(key.name);
       if (!prefix.empty() && same_bytes(KeyByName(name))) return name;
     }
   }

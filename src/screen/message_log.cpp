@@ -16,7 +16,7 @@ constexpr int kRowBlockHeight = kLogRowStep;  // one pixel row more than a row: 
 
 }  // namespace
 
-void LogMessage(Text message) {
+void LogMessage(const Text& message) {
   if (!CommandDisplay) return;
   ++LogCounter;
   const Text line = NumberText(LogCounter) + ": " + message;

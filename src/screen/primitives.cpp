@@ -20,7 +20,7 @@ void DrawFrameBox(int x1, int y1, int x2, int y2, std::uint8_t pattern, std::uin
   Bar(x1 + 1, y1 + 1, x2 - 1, y2 - 1);
 }
 
-void DrawShadowText(int x, int y, Text text, bool order, std::uint8_t color) {
+void DrawShadowText(int x, int y, const Text& text, bool order, std::uint8_t color) {
   SetTextJustify(CenterText ? 1 : 0, 1);
   // The partner is colour - 8 as a signed value; the surface keeps its low
   // four bits, which is the other intensity of the same hue.
@@ -33,7 +33,7 @@ void DrawShadowText(int x, int y, Text text, bool order, std::uint8_t color) {
   OutTextXY(x + 1, y + 1, text);
 }
 
-void DrawHotLabel(int x, int y, Text text) {
+void DrawHotLabel(int x, int y, const Text& text) {
   DrawShadowText(x, y, text.Sub(0, 1), false, kYellow);
   DrawShadowText(x + 8, y, text.Sub(1), false, kWhiteOverBlack);
 }

@@ -18,10 +18,10 @@ inline constexpr std::uint8_t kWhiteOverBlack = 16;
 // colour and its other intensity (kWhiteOverBlack: white and black); order
 // true draws M first. Justified left or, with CenterText, centred; vertically centred.
 // Leaves the second pass's colour and that justification behind.
-void DrawShadowText(int x, int y, Text text, bool order, std::uint8_t color);
+void DrawShadowText(int x, int y, const Text& text, bool order, std::uint8_t color);
 
 // A label whose first letter is yellow on brown and the rest white on black.
-void DrawHotLabel(int x, int y, Text text);
+void DrawHotLabel(int x, int y, const Text& text);
 
 Text NumberText(std::int32_t value);
 Text TwoDigitText(std::uint16_t value);

@@ -59,6 +59,7 @@ inline std::string ReadText(const Framebuffer& frame, int left, int top, int max
 inline std::vector<std::string> LogRows(const Framebuffer& frame) {
   constexpr int kCharsThatFit = (kLogRight - kLogLeft + 1) / 8;
   std::vector<std::string> rows;
+  rows.reserve(kLogRowCount);
   for (int row = 0; row < kLogRowCount; ++row) {
     rows.push_back(
         ReadText(frame, kLogLeft, kLogFirstRowTop + kLogRowStep * row, kCharsThatFit, kWhite));

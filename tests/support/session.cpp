@@ -19,15 +19,15 @@ Session::~Session() {
   std::filesystem::current_path(previous_dir_);
 }
 
-void Session::WriteConfig(std::string_view password, bool log_on) {
+void Session::WriteConfig(std::string_view password, bool log_on) const {
   WriteRawConfig(ConfigFileBytes(Text(password), log_on));
 }
 
-void Session::WriteRawConfig(std::string_view bytes) {
+void Session::WriteRawConfig(std::string_view bytes) const {
   WriteFileBytes(Dir() / kConfigFileName, std::string(bytes));
 }
 
-void Session::AddRecord(const std::string& name) {
+void Session::AddRecord(const std::string& name) const {
   WriteFileBytes(Dir() / "ZAZNAMY" / name, "zaznam\r\n");
 }
 

@@ -26,10 +26,10 @@ class Session {
 
   // velmora2.cfg with the password stored as the program expects it ("" =
   // none) and line 2 "TRUE" when the log is on.
-  void WriteConfig(std::string_view password, bool log_on);
+  void WriteConfig(std::string_view password, bool log_on) const;
   // velmora2.cfg with these exact bytes.
-  void WriteRawConfig(std::string_view bytes);
-  void AddRecord(const std::string& name);
+  void WriteRawConfig(std::string_view bytes) const;
+  void AddRecord(const std::string& name) const;
 
   // Runs the whole program with the keys of `script` (the scripted host's
   // language); the exit code, or kScriptEnded when the script ran out first.

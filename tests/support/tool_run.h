@@ -10,7 +10,9 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
-extern char** environ;
+// POSIX leaves this declaration to the program; glibc's unistd.h has it
+// only under _GNU_SOURCE.
+extern char** environ;  // NOLINT(readability-redundant-declaration)
 #endif
 
 #include <cstdio>
@@ -96,6 +98,7 @@ inline ToolResult RunTool(const std::string& tool, const std::vector<std::string
   std::vector<std::string> words = {tool};
   words.insert(words.end(), args.begin(), args.end());
   std::vector<char*> argv;
+  argv.reserve(words.size() + 1);
   for (std::string& word : words) argv.push_back(word.data());
   argv.push_back(nullptr);
   pid_t pid = 0;
@@ -139,6 +142,7 @@ WatchedRun RunWatched(const std::string& tool, const std::vector<std::string>& a
   std::vector<std::string> words = {tool};
   words.insert(words.end(), args.begin(), args.end());
   std::vector<char*> argv;
+  argv.reserve(words.size() + 1);
   for (std::string& word : words) argv.push_back(word.data());
   argv.push_back(nullptr);
   WatchedRun result;
