@@ -76,6 +76,7 @@ void BM_GlyphPixelsFloor(benchmark::State& state) {
   }
   std::vector<std::uint8_t> frame(kFrameBytes);
   std::vector<std::uint8_t> codes;
+  codes.reserve(kTextChars);
   for (int i = 0; i < kTextChars; ++i)
     codes.push_back(static_cast<std::uint8_t>(' ' + (i * 7) % 95));
   const std::uint64_t color = 0x0F0F0F0F0F0F0F0Full;

@@ -90,8 +90,10 @@ int main(int argc, char** argv) {
     ChangeTheFolder(round);
     first_ms.push_back(Milliseconds([] { velmora::DrawWorkspace(); }));
   }
+  constexpr int kUnchangedRedraws = 20;
   std::vector<double> unchanged_ms;
-  for (int redraw = 0; redraw < 20; ++redraw) {
+  unchanged_ms.reserve(kUnchangedRedraws);
+  for (int redraw = 0; redraw < kUnchangedRedraws; ++redraw) {
     unchanged_ms.push_back(Milliseconds([] { velmora::DrawWorkspace(); }));
   }
   velmora::CloseGraph();

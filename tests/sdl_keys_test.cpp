@@ -56,6 +56,7 @@ std::vector<std::string> Translate(const std::vector<SdlInput>& input) {
   }
   translator.Flush(events);
   std::vector<std::string> described;
+  described.reserve(events.size());
   for (const InputEvent& event : events) described.push_back(EventText(event));
   return described;
 }

@@ -93,6 +93,7 @@ std::vector<std::string> Translate(const std::vector<XKeyPress>& presses) {
   std::vector<InputEvent> events;
   for (const XKeyPress& press : presses) TranslateXKey(press, events);
   std::vector<std::string> described;
+  described.reserve(events.size());
   for (const InputEvent& event : events) described.push_back(EventText(event));
   return described;
 }

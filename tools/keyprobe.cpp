@@ -23,8 +23,6 @@
 
 namespace {
 
-using velmora::Text;
-
 struct Options {
   int present_frames = 0;
   std::string frame_path;

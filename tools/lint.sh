@@ -124,7 +124,10 @@ tidy "$lint_dir/linux" "${linux_files[@]}"
 
 mapfile -t windows_files < <(git ls-files 'src/*.cpp' 'tests/*.cpp' 'bench/*.cpp' | grep -E "$windows_only")
 cxx_headers=$(x86_64-w64-mingw32-g++-posix -E -x c++ - -v </dev/null 2>&1 | sed -n 's@^ \(/.*/include/c++.*\)@\1@p')
-tidy_args=(-extra-arg=--target=x86_64-w64-mingw32)
+# The Windows headers paste a lower-case l onto their constants (STGM_READ is
+# __MSABI_LONG(0)), which the literal-suffix check reports with no place to
+# fix it; spelled with the L the check asks for, the constants are the same.
+tidy_args=(-extra-arg=--target=x86_64-w64-mingw32 "-extra-arg=-D__MSABI_LONG(x)=x##L")
 while read -r dir; do tidy_args+=("-extra-arg=-isystem$dir"); done <<<"$cxx_headers"
 tidy "$lint_dir/windows" "${windows_files[@]}"
 

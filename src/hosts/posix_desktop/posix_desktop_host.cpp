@@ -32,7 +32,7 @@ std::int64_t PosixDesktopHost::LeftUntil(std::int64_t left_ms, std::optional<std
 }
 
 bool PosixDesktopHost::BreakTaken() {
-  return wake_.TakeBreak() || WindowLost();
+  return WakeSources::TakeBreak() || WindowLost();
 }
 
 void PosixDesktopHost::WaitEvents(int wait_ms, WaitFor, std::vector<InputEvent>& events) {

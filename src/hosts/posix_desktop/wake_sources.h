@@ -27,8 +27,9 @@ class WakeSources {
   // none), a signal or a clock change. A signal is not taken here: ask TakeBreak.
   Woken Wait(int extra_fd, int timeout_ms);
 
-  // True once for each signal that came.
-  bool TakeBreak();
+  // True once for each signal that came. A signal is the process's, noted
+  // by its handler, whichever wake sources wait for it.
+  static bool TakeBreak();
 
  private:
   void ArmClockWatch();

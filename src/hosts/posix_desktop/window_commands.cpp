@@ -22,10 +22,10 @@ void WindowCommands::Take(HostCommand command, bool fresh, CommandWindow& window
       ShowNotice(window, title, now_ms);
     }
   } else {
-    ShowNotice(
-        window,
-        actions_.Screenshot(UserPicturesFolder(), PosixLocalTime(), shown.pixels, shown.background),
-        now_ms);
+    ShowNotice(window,
+               WindowActions::Screenshot(UserPicturesFolder(), PosixLocalTime(), shown.pixels,
+                                         shown.background),
+               now_ms);
   }
 }
 

@@ -53,7 +53,9 @@ std::string SessionScript(const SessionJournal& journal, std::int64_t until_ms) 
         "# characters typed there, in order, on standard input.\n";
   }
   script += std::string(kStartComment) + StartText(journal.start) + "\n";
-  for (const auto& [key, value] : journal.notes) script += "# " + key + ": " + value + "\n";
+  for (const auto& [key, value] : journal.notes) {
+    script.append("# ").append(key).append(": ").append(value).append("\n");
+  }
   if (journal.full) script += "# (the journal was full: later keys are missing)\n";
   std::int64_t last_ms = 0;
   for (const JournalEntry& entry : journal.entries) {

@@ -18,8 +18,8 @@ class WindowActions {
  public:
   // Print Screen: the frame shown saved into `pictures` (screenshot.h) and
   // noted in the session's journal as a shot. Returns the notice.
-  std::string Screenshot(const std::filesystem::path& pictures, const LocalTime& now,
-                         std::span<const std::uint8_t> shown, std::uint8_t background);
+  static std::string Screenshot(const std::filesystem::path& pictures, const LocalTime& now,
+                                std::span<const std::uint8_t> shown, std::uint8_t background);
 
   // Ctrl+Alt+R: starts a recording or stops it and writes it into
   // `pictures`. Returns the title to show: Title() for as long as it records

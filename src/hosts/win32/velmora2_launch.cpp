@@ -72,7 +72,7 @@ std::string CopyDemo(const fs::path& demo, const fs::path& folder) {
     const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in),
                                           std::istreambuf_iterator<char>()};
     if (!in.eof() && in.fail()) return "cannot read " + Utf8(entry->path());
-    const std::string why = WriteFileSafely(target, bytes, WriteOptions{0600, false});
+    std::string why = WriteFileSafely(target, bytes, WriteOptions{0600, false});
     if (!why.empty()) return why;
   }
   return error ? "cannot read " + Utf8(demo) + ": " + error.message() : "";

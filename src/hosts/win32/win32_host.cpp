@@ -384,7 +384,8 @@ void Win32Host::HoldFullscreen() {
 }
 
 void Win32Host::TakeScreenshot() {
-  ShowNotice(actions_.Screenshot(KnownPicturesFolder(), Now(), shown_.pixels, shown_.background));
+  ShowNotice(
+      WindowActions::Screenshot(KnownPicturesFolder(), Now(), shown_.pixels, shown_.background));
 }
 
 void Win32Host::ShowNotice(const std::string& notice) {
