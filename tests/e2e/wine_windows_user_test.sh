@@ -64,18 +64,37 @@ differing=$(compare -metric AE "$work/window-masked.png" "$work/replay/start-mas
 # own_console NAME LINE [ARGS...]: NAME.exe from the zip started on a console
 # of its own in a folder without velmora2.cfg waits with LINE shown; one key
 # ends it. Prints its exit code. The console wraps long lines and its rows
-# lose their trailing blanks, so blanks are not compared.
+# lose their trailing blanks, so blanks are not compared. Reading the console
+# attaches the reader to it, and a program that counts its console's
+# processes at that moment takes it for a shared one and does not wait (one
+# start in ten): the reader looks only once the console's window is there and
+# the program had a second to count, and a start that ended unseen all the
+# same is made again, three times at most.
 own_console() {
-  local name=$1 line=$2 console="" text
+  local name=$1 line=$2 console="" text="" attempt
   shift 2
-  # start's /unix would start it in its own folder.
-  (cd "$work/empty" && exec "$runner" start /wait "$app_dos\\$name.exe" "$@") \
-    >"$work/$name-own.out" 2>&1 &
-  program_pid=$!
-  for _ in $(seq 200); do
-    text=$("$runner" "$console_text" "$name.exe" 2>/dev/null | tr -d ' \r\n' || true)
-    [[ $text == *"pressakey"* ]] && break
-    sleep 0.1
+  for attempt in 1 2 3; do
+    # start's /unix would start it in its own folder.
+    (cd "$work/empty" && exec "$runner" start /wait "$app_dos\\$name.exe" "$@") \
+      >"$work/$name-own.out" 2>&1 &
+    program_pid=$!
+    for _ in $(seq 200); do
+      xdotool search --name "$name.exe\$" >/dev/null 2>&1 && break
+      kill -0 "$program_pid" 2>/dev/null || break
+      sleep 0.1
+    done
+    sleep 1
+    for _ in $(seq 200); do
+      text=$("$runner" "$console_text" "$name.exe" 2>/dev/null | tr -d ' \r\n' || true)
+      [[ $text == *"pressakey"* ]] && break
+      kill -0 "$program_pid" 2>/dev/null || break
+      sleep 0.1
+    done
+    # Seen, or still running with something else shown: no new start.
+    if [[ $text == *"pressakey"* ]] || kill -0 "$program_pid" 2>/dev/null; then break; fi
+    wait "$program_pid" || true
+    program_pid=""
+    echo "wine_windows_user_test: $name ended before its console was read (start $attempt)" >&2
   done
   [[ $text == *"${line// /}"* ]] || fail "$name's own console shows \"$text\", not \"$line\""
   sleep 1
